@@ -1,0 +1,14 @@
+// What the desktop asks of the program beyond the DOS machine: closing the
+// window (or SIGINT, SIGTERM) calls the close handler, and the main loop
+// idles instead of spinning. The test double answers both without waiting.
+#pragma once
+
+using CloseHandler = void (*)();
+
+// Registers the function called, in the main flow, when the user closes the
+// window or the process is asked to end.
+void set_close_handler(CloseHandler handler);
+
+// Presents the frame if it changed, then waits until host input arrives or
+// one frame's time has passed.
+void idle_wait();

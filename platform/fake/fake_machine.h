@@ -1,0 +1,49 @@
+// Controls of the test double: the machine a test runs the system on. The
+// video BIOS answers come from the emulated card (video_card.h), configured
+// here; input is injected, output and memory are read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/video_card.h"
+
+// ---- Video -----------------------------------------------------------------
+
+// Reconfigures the emulated card (power-on state, the given answers).
+void fake_set_video(const VideoCardSettings& settings);
+// Pixel (x, y) of the 640 × 480 picture as display memory holds it.
+uint8_t fake_screen_pixel(int x, int y);
+// One BIOS call as the system made it, for tests of call order:
+// "4F00", "4F05 0003" (window position 3), "C200 01", ...
+const std::vector<std::string>& fake_bios_log();
+void fake_clear_bios_log();
+
+// ---- Pointing device and keyboard ------------------------------------------
+
+// Delivers one 3-byte packet to the installed handler at once, as the
+// interrupt would, when the device is enabled; dropped otherwise.
+void fake_send_packet(uint8_t status, uint8_t x_data, uint8_t y_data);
+bool fake_pointing_device_enabled();
+// Queues bytes for the console (an extended key is 0 then its scan code).
+void fake_type_bytes(const std::vector<uint8_t>& bytes);
+void fake_press_extended_key(uint8_t scan_code);
+// Calls the registered close handler, as closing the window does.
+void fake_close_window();
+
+// ---- Clock, heap, output -----------------------------------------------------
+
+void fake_set_clock(uint32_t seconds);
+// Heap requests from the nth one from now on (1 = the next) are refused;
+// 0 lets every request through again.
+void fake_fail_allocations_from(unsigned long n);
+// Heap requests made since the program started.
+unsigned long fake_allocation_count();
+// Everything written to standard output so far (it is also written to the
+// real standard output). With mirroring on it goes to standard error as well,
+// where death tests can match it.
+const std::string& fake_standard_output();
+void fake_mirror_output_to_stderr(bool on);
+// Number of idle waits the main loop made.
+unsigned long fake_idle_waits();

@@ -1,0 +1,43 @@
+// The emulated VESA card behind the video BIOS functions of bios.h. One card
+// serves both backends; the desktop backend shows its display memory through
+// its DAC, the test double lets tests set every answer and read everything.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct VideoCardSettings {
+    bool bios_present = true;                           // 4F00h answers 004Fh
+    uint16_t vbe_version = 0x0200;                      // BCD, 0200h = VBE 2.0
+    std::vector<uint16_t> modes = {0x0100, 0x0101, 0x0103};  // FFFFh is appended
+    uint8_t window_a_attributes = 0x07;                 // present, readable, writable
+    uint16_t granularity_kb = 64;
+    uint16_t window_size_kb = 64;
+    uint16_t window_segment = 0xA000;
+    uint16_t bytes_per_scan_line = 640;
+};
+
+// Puts the card in its power-on state (mode 03h current, text DAC) with these
+// answers. Called by each backend at start; tests call it again to reconfigure.
+void reset_video_card(const VideoCardSettings& settings);
+
+// ---- What the backends read ------------------------------------------------
+
+uint16_t video_card_mode();
+// Display memory from absolute address 0; at least bytes per scan line × 480
+// plus one window of slack.
+uint8_t* video_card_memory();
+std::size_t video_card_memory_size();
+uint16_t video_card_bytes_per_scan_line();
+// The DAC: 256 entries of red, green, blue, 6-bit each.
+const uint8_t* video_card_dac();
+// Counts of window-control calls (4F05h) and colour register loads, for tests
+// and for the desktop backend's "has the picture changed" check.
+unsigned long video_card_window_moves();
+unsigned long video_card_dac_changes();
+
+// Called after every mode set with the new mode, so the desktop backend can
+// open its window for mode 101h and close it for the text mode.
+using ModeChangeHook = void (*)(uint16_t mode);
+void set_mode_change_hook(ModeChangeHook hook);

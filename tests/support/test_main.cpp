@@ -1,0 +1,27 @@
+// Runs the tests of one process inside a fresh temporary directory, so that
+// the files a test writes (record.txt, screen.bmp, fixtures) never meet those
+// of another test or of the source tree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::GTEST_FLAG(death_test_style) = "threadsafe";
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvolin-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+        std::perror("temporary directory");
+        return 1;
+    }
+    int status = RUN_ALL_TESTS();
+    if (chdir("/") == 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    }
+    return status;
+}

@@ -1,0 +1,65 @@
+#include "win/memory.h"
+
+#include <new>
+
+#include "gfx/display.h"
+#include "gfx/pointer.h"
+#include "platform/dos.h"
+
+static_assert(std::atomic<int16_t>::is_always_lock_free,
+              "queue offsets must be single 16-bit stores");
+
+void* xalloc(uint16_t size) {
+    void* block = heap_allocate(size);
+    if (block != nullptr) return block;
+    // The order matters: the message must land on the restored text screen.
+    disable_pointing_device();
+    close_display();
+    write_standard_output("no memory.\n");
+    exit_program(0);
+}
+
+FifoQueue* create_fifo(int16_t item_size, int16_t capacity) {
+    auto* queue = new (xalloc(sizeof(FifoQueue))) FifoQueue;
+    queue->item_size = item_size;
+    queue->buffer_size = static_cast<int16_t>(static_cast<uint16_t>(item_size) *
+                                              static_cast<uint16_t>(capacity));
+    queue->write_offset.store(0, std::memory_order_relaxed);
+    queue->read_offset.store(0, std::memory_order_relaxed);
+    queue->buffer = static_cast<uint8_t*>(xalloc(static_cast<uint16_t>(queue->buffer_size)));
+    return queue;
+}
+
+void free_fifo(FifoQueue* queue) {
+    heap_release(queue->buffer);
+    queue->~FifoQueue();
+    heap_release(queue);
+}
+
+// The offset of the slot after the one at offset, wrapping at the buffer's end.
+static int16_t next_slot(const FifoQueue* queue, int16_t offset) {
+    auto next = static_cast<int16_t>(offset + queue->item_size);
+    if (next >= queue->buffer_size) next = static_cast<int16_t>(next - queue->buffer_size);
+    return next;
+}
+
+int16_t fifo_put(const void* item, FifoQueue* queue) {
+    int16_t write = queue->write_offset.load(std::memory_order_relaxed);
+    int16_t next = next_slot(queue, write);
+    if (next == queue->read_offset.load(std::memory_order_acquire)) return 0;
+    const auto* from = static_cast<const uint8_t*>(item);
+    uint8_t* to = queue->buffer + write;
+    for (int16_t i = 0; i < queue->item_size; i++) to[i] = from[i];
+    queue->write_offset.store(next, std::memory_order_release);
+    return 1;
+}
+
+int16_t fifo_get(void* out, FifoQueue* queue) {
+    int16_t read = queue->read_offset.load(std::memory_order_relaxed);
+    if (queue->write_offset.load(std::memory_order_acquire) == read) return 0;
+    const uint8_t* from = queue->buffer + read;
+    auto* to = static_cast<uint8_t*>(out);
+    for (int16_t i = 0; i < queue->item_size; i++) to[i] = from[i];
+    queue->read_offset.store(next_slot(queue, read), std::memory_order_release);
+    return 1;
+}
