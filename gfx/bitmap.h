@@ -1,0 +1,87 @@
+// Bitmaps: 8-bit indexed pictures in memory and the display, reached alike
+// through a running pixel offset that hides the display's movable memory
+// window; span clipping; and the 1-bit masks that carry font glyphs.
+#pragma once
+
+#include <cstdint>
+
+// ---- Bitmaps ----------------------------------------------------------------
+
+constexpr uint16_t BITMAP_DISPLAY = 0;  // the record stands for the display
+constexpr uint16_t BITMAP_MEMORY = 1;   // the record owns a pixel buffer
+
+struct Bitmap {
+    int16_t width;   // pixels per row
+    int16_t height;  // rows
+    uint16_t kind;   // BITMAP_DISPLAY or BITMAP_MEMORY
+    // Memory kind: width × height colour indices, top row first, rows without
+    // gaps; owned by the record. Display kind: null.
+    uint8_t* pixels;
+};
+
+// A new memory bitmap, pixels not cleared. It holds 1 to 65,535 pixels; a
+// request for none or for more ends the program as exhausted memory does.
+Bitmap* create_bitmap(int16_t width, int16_t height);
+// Releases a memory bitmap's pixels and record; does nothing to the display.
+void free_bitmap(Bitmap* bitmap);
+// The one display record, 640 × 480. Every call returns the same address and
+// puts back its fields, whatever a caller did to them.
+Bitmap* screen_bitmap();
+
+// ---- Display window ---------------------------------------------------------
+
+// Where window A shows display memory. Filled once by open_display, before any
+// display pixel is touched; afterwards only the position changes, through
+// seek_display_window.
+struct DisplayWindow {
+    uint16_t bytes_per_scan_line;  // distance in display memory from one row to the next
+    uint32_t granularity;          // bytes; the unit of the position
+    uint32_t size;                 // bytes of display memory window A shows at once
+    uint16_t segment;              // real-mode segment at which window A is seen
+    uint16_t position;             // start of window A in display memory, in granularity units
+};
+
+// Takes over the window state as the mode set left it. It does not move the
+// window: the caller sets window A to the given position itself.
+void set_display_window(const DisplayWindow& window);
+const DisplayWindow& display_window();
+
+// ---- Pixel addressing -------------------------------------------------------
+
+// The running offset of pixel (x, y), no bounds test. Memory bitmap: the
+// index y × width + x. Display: the byte address in display memory relative
+// to the start of the current window, which may be negative or beyond the
+// window. Callers compute it once per row and walk the row with the
+// sequential operations below.
+int32_t pixel_offset(const Bitmap* bitmap, int16_t x, int16_t y);
+// Moves window A so that the display offset (relative to the current window)
+// lies at or after its new start; returns the same pixel's offset relative
+// to the new window.
+int32_t seek_display_window(int32_t offset);
+// Stores the low 8 bits of value at *offset, then advances *offset by one.
+// On the display, window A moves first only when *offset lies outside it.
+void put_next_pixel(Bitmap* bitmap, int32_t* offset, uint16_t value);
+// The pixel at *offset in the low 8 bits; advances *offset by one.
+uint16_t get_next_pixel(const Bitmap* bitmap, int32_t* offset);
+uint16_t get_pixel(const Bitmap* bitmap, int16_t x, int16_t y);
+
+// Clips the half-open span [*start, *start + *length) to [low, high). Returns
+// the number of positions cut from the front, for the caller to add to its
+// source coordinates; *length ends zero or negative when nothing is left.
+int16_t clip_span(int16_t* start, int16_t* length, int16_t low, int16_t high);
+
+// ---- Mono bitmaps -------------------------------------------------------------
+
+// A 1-bit mask. Pixel (x, y) is bit number n = y × width + x of one stream
+// with no padding between rows: bit 7 − (n mod 8) of byte n / 8. A set bit
+// is ink.
+struct MonoBitmap {
+    int16_t width;   // pixels per row
+    int16_t height;  // rows
+    uint8_t* bits;   // (width × height + 7) / 8 bytes, owned by the record
+};
+
+MonoBitmap* create_mono_bitmap(int16_t width, int16_t height);
+void free_mono_bitmap(MonoBitmap* mono);
+// Sets the bit of (x, y) when on is non-zero, clears it when on is 0.
+void set_mono_pixel(MonoBitmap* mono, int16_t x, int16_t y, int16_t on);
