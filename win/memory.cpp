@@ -10,7 +10,9 @@ static_assert(std::atomic<int16_t>::is_always_lock_free,
               "queue offsets must be single 16-bit stores");
 
 void* xalloc(uint16_t size) {
-    void* block = heap_allocate(size);
+    // The heap refuses every request of 0 bytes; an empty block (a bitmap of
+    // no pixels, say) is not a lack of memory, so it gets one byte instead.
+    void* block = heap_allocate(size == 0 ? 1 : size);
     if (block != nullptr) return block;
     // The order matters: the message must land on the restored text screen.
     disable_pointing_device();
