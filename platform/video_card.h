@@ -8,10 +8,10 @@
 #include <vector>
 
 struct VideoCardSettings {
-    bool bios_present = true;                           // 4F00h answers 004Fh
-    uint16_t vbe_version = 0x0200;                      // BCD, 0200h = VBE 2.0
+    bool bios_present = true;                                // 4F00h answers 004Fh
+    uint16_t vbe_version = 0x0200;                           // BCD, 0200h = VBE 2.0
     std::vector<uint16_t> modes = {0x0100, 0x0101, 0x0103};  // FFFFh is appended
-    uint8_t window_a_attributes = 0x07;                 // present, readable, writable
+    uint8_t window_a_attributes = 0x07;                      // present, readable, writable
     uint16_t granularity_kb = 64;
     uint16_t window_size_kb = 64;
     uint16_t window_segment = 0xA000;
@@ -32,8 +32,11 @@ std::size_t video_card_memory_size();
 uint16_t video_card_bytes_per_scan_line();
 // The DAC: 256 entries of red, green, blue, 6-bit each.
 const uint8_t* video_card_dac();
-// Counts of window-control calls (4F05h) and colour register loads, for tests
-// and for the desktop backend's "has the picture changed" check.
+// Current position of window A, in granularity units.
+uint16_t video_card_window_position();
+// Counts of window-control calls (4F05h) and of changes to the DAC (colour
+// register loads, and the palettes that mode sets and state restores load),
+// for tests and for the desktop backend's "has the picture changed" check.
 unsigned long video_card_window_moves();
 unsigned long video_card_dac_changes();
 
@@ -41,3 +44,9 @@ unsigned long video_card_dac_changes();
 // open its window for mode 101h and close it for the text mode.
 using ModeChangeHook = void (*)(uint16_t mode);
 void set_mode_change_hook(ModeChangeHook hook);
+
+// Called on entry to every video BIOS function with the call as text: the
+// function number and the registers it was given, in hex ("4F00",
+// "4F02 0101", "4F05 0003", "1010 0000 3C 3C 3C"). The test double keeps them.
+using BiosCallHook = void (*)(const char* call);
+void set_bios_call_hook(BiosCallHook hook);

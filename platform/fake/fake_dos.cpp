@@ -1,0 +1,80 @@
+// The test double's clock, heap, standard output and exit.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/fake/fake_machine.h"
+
+namespace {
+
+// A fixed time, so that whatever the system derives from the clock is the
+// same on every run unless the test sets it.
+uint32_t clock_seconds = 0;
+unsigned long allocation_requests = 0;
+unsigned long first_refused_request = 0;  // 0: none refused
+bool mirror_to_stderr = false;
+
+std::string& standard_output() {
+    static std::string* text = new std::string;
+    return *text;
+}
+
+}  // namespace
+
+// ---- Clock -------------------------------------------------------------------
+
+uint32_t calendar_seconds() {
+    return clock_seconds;
+}
+
+void fake_set_clock(uint32_t seconds) {
+    clock_seconds = seconds;
+}
+
+// ---- Heap ----------------------------------------------------------------------
+
+void* heap_allocate(std::size_t size) {
+    ++allocation_requests;
+    if (first_refused_request != 0 && allocation_requests >= first_refused_request) return nullptr;
+    if (size == 0) return nullptr;
+    return std::malloc(size);
+}
+
+void heap_release(void* block) {
+    std::free(block);
+}
+
+void fake_fail_allocations_from(unsigned long n) {
+    first_refused_request = n == 0 ? 0 : allocation_requests + n;
+}
+
+unsigned long fake_allocation_count() {
+    return allocation_requests;
+}
+
+// ---- Output and exit ---------------------------------------------------------------
+
+void write_standard_output(const char* text) {
+    standard_output() += text;
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    if (mirror_to_stderr) {
+        std::fputs(text, stderr);
+        std::fflush(stderr);
+    }
+}
+
+const std::string& fake_standard_output() {
+    return standard_output();
+}
+
+void fake_mirror_output_to_stderr(bool on) {
+    mirror_to_stderr = on;
+}
+
+void exit_program(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(status);
+}

@@ -1,0 +1,118 @@
+// The test double's pointing device and console: packets and keys come from
+// the test, and reach the system exactly as the interrupt and DOS would hand
+// them over.
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/bios.h"
+#include "platform/desktop.h"
+#include "platform/dos.h"
+#include "platform/fake/fake_log.h"
+#include "platform/fake/fake_machine.h"
+
+namespace {
+
+struct PointingDevice {
+    PointingDeviceHandler handler = nullptr;
+    bool enabled = false;
+    uint8_t packet_size = 3;
+    uint8_t sample_rate_code = 5;
+};
+
+PointingDevice pointing_device;
+std::deque<uint8_t> console_bytes;
+CloseHandler close_handler = nullptr;
+unsigned long idle_waits = 0;
+
+void log_with_byte(const char* function, uint8_t value) {
+    char call[16];
+    std::snprintf(call, sizeof call, "%s %02X", function, value);
+    log_bios_call(call);
+}
+
+}  // namespace
+
+// ---- Pointing device, interrupt 15h ------------------------------------------
+
+// A reset leaves the device disabled at its default rate, as the PS/2 reset
+// command does; the installed handler stays.
+void pointing_device_reset() {
+    log_bios_call("C201");
+    pointing_device.enabled = false;
+    pointing_device.sample_rate_code = 5;
+}
+
+void pointing_device_set_packet_size(uint8_t bytes) {
+    log_with_byte("C205", bytes);
+    pointing_device.packet_size = bytes;
+}
+
+void pointing_device_set_handler(PointingDeviceHandler handler) {
+    log_bios_call("C207");
+    pointing_device.handler = handler;
+}
+
+void pointing_device_set_sample_rate(uint8_t rate_code) {
+    log_with_byte("C202", rate_code);
+    pointing_device.sample_rate_code = rate_code;
+}
+
+void pointing_device_set_enabled(uint8_t enabled) {
+    log_with_byte("C200", enabled);
+    pointing_device.enabled = enabled != 0;
+}
+
+void fake_send_packet(uint8_t status, uint8_t x_data, uint8_t y_data) {
+    if (!pointing_device.enabled || pointing_device.handler == nullptr) return;
+    pointing_device.handler(status, x_data, y_data, 0);
+}
+
+bool fake_pointing_device_enabled() {
+    return pointing_device.enabled;
+}
+
+// ---- Console, interrupt 21h ---------------------------------------------------
+
+uint8_t console_key_waiting() {
+    return console_bytes.empty() ? 0x00 : 0xFF;
+}
+
+// On the real machine the read waits for a key. A test has no one to press
+// one, so waiting would only hang until the test's timeout: the process ends
+// at once instead, saying why.
+uint8_t console_read_byte() {
+    if (console_bytes.empty()) {
+        std::fputs("console read with no key queued by the test\n", stderr);
+        std::abort();
+    }
+    uint8_t byte = console_bytes.front();
+    console_bytes.pop_front();
+    return byte;
+}
+
+void fake_type_bytes(const std::vector<uint8_t>& bytes) {
+    console_bytes.insert(console_bytes.end(), bytes.begin(), bytes.end());
+}
+
+void fake_press_extended_key(uint8_t scan_code) {
+    fake_type_bytes({0x00, scan_code});
+}
+
+// ---- Desktop -----------------------------------------------------------------
+
+void set_close_handler(CloseHandler handler) {
+    close_handler = handler;
+}
+
+void fake_close_window() {
+    if (close_handler != nullptr) close_handler();
+}
+
+void idle_wait() {
+    ++idle_waits;
+}
+
+unsigned long fake_idle_waits() {
+    return idle_waits;
+}

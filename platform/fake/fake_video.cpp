@@ -1,0 +1,50 @@
+// The test double's view of the emulated card: reconfiguring it, reading the
+// picture back, and the log of every video BIOS call.
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_log.h"
+#include "platform/fake/fake_machine.h"
+#include "platform/video_card.h"
+
+namespace {
+
+std::vector<std::string>& bios_log() {
+    static std::vector<std::string>* log = new std::vector<std::string>;
+    return *log;
+}
+
+void keep_call(const char* call) {
+    bios_log().emplace_back(call);
+}
+
+// Installed before main, so the calls of a test's very first step are kept.
+const bool log_installed = [] {
+    set_bios_call_hook(keep_call);
+    return true;
+}();
+
+}  // namespace
+
+void log_bios_call(const char* call) {
+    keep_call(call);
+}
+
+void fake_set_video(const VideoCardSettings& settings) {
+    reset_video_card(settings);
+}
+
+uint8_t fake_screen_pixel(int x, int y) {
+    if (x < 0 || x >= 640 || y < 0 || y >= 480) return 0;
+    std::size_t address = std::size_t(y) * video_card_bytes_per_scan_line() + std::size_t(x);
+    return video_card_memory()[address];
+}
+
+const std::vector<std::string>& fake_bios_log() {
+    (void)log_installed;
+    return bios_log();
+}
+
+void fake_clear_bios_log() {
+    bios_log().clear();
+}
