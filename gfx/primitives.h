@@ -30,6 +30,5 @@ void copy_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
 // source pixel (source x + (phase x + c) mod source width,
 // source y + (phase y + r) mod source height). Phases are not negative.
 void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
-                     const Bitmap* source, int16_t source_x, int16_t source_y,
-                     int16_t source_width, int16_t source_height, int16_t phase_x,
-                     int16_t phase_y);
+                     const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
+                     int16_t source_height, int16_t phase_x, int16_t phase_y);
