@@ -1,0 +1,360 @@
+#include "game/move.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board.h"
+#include "game/board_window.h"
+
+// ---- Recorded drawing -------------------------------------------------------------
+// The board window's draw_cell, replaced here by a recorder of the cells drawn.
+
+namespace {
+
+std::vector<std::pair<int16_t, int16_t>> drawn_cells;  // (column, row), in drawing order
+int context_marker;
+DrawContext* const recording_context = reinterpret_cast<DrawContext*>(&context_marker);
+
+}  // namespace
+
+void draw_cell(DrawContext* context, int16_t column, int16_t row) {
+    EXPECT_EQ(context, recording_context);
+    drawn_cells.emplace_back(column, row);
+}
+
+namespace {
+
+using Picture = std::array<std::string, 8>;  // eight rows, top first, one digit a cell
+
+void set_board(const Picture& rows) {
+    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
+        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
+            board_cell(game_state().board, column, row) =
+                static_cast<int16_t>(rows[row][column] - '0');
+        }
+    }
+}
+
+// The board as rows of digits, one row a line, for readable failures.
+std::string board_text() {
+    std::string text;
+    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
+        text += '\n';
+        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
+            text += static_cast<char>('0' + board_cell(game_state().board, column, row));
+        }
+    }
+    return text;
+}
+
+std::string text_of(const Picture& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += '\n' + row;
+    return text;
+}
+
+class Move : public testing::Test {
+   protected:
+    void SetUp() override {
+        drawn_cells.clear();
+        game_state().score = 0;
+        game_state().game_status = GAME_PLAYING;
+    }
+};
+
+// ---- Moves that don't count ---------------------------------------------------------
+
+// Columns 1 to 4 of row 7 hold one colour, and so do rows 4 to 7 of column 6.
+// The 2 × 2 square at columns 1 and 2, rows 6 and 7, lacks its fourth corner;
+// the rectangle at columns 1 and 3 has another colour there.
+const Picture no_move_board = {
+    "00000000", "00000000", "00000000", "00000000", "00000050", "30000050", "31040054", "41111456",
+};
+
+TEST_F(Move, RectanglesThatDontQualifyChangeNothing) {
+    struct Case {
+        const char* what;
+        int16_t start_column, start_row, end_column, end_row;
+    };
+    const Case cases[] = {
+        {"within one row, same colour at both ends", 1, 7, 4, 7},
+        {"within one column, same colour at both ends", 6, 4, 6, 7},
+        {"a single cell", 3, 7, 3, 7},
+        {"an empty corner, the other three matching", 1, 6, 2, 7},
+        {"the same, dragged from the empty corner", 2, 6, 1, 7},
+        {"three corners matching, the fourth another colour", 1, 7, 3, 6},
+        {"all four corners empty", 0, 0, 7, 3},
+    };
+    set_board(no_move_board);
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            play_move(recording_context, c.start_column, c.start_row, c.end_column, c.end_row), 0)
+            << c.what;
+        EXPECT_EQ(board_text(), text_of(no_move_board)) << c.what;
+        EXPECT_EQ(game_state().score, 0) << c.what;
+        EXPECT_TRUE(drawn_cells.empty()) << c.what;
+    }
+}
+
+// ---- Moves that count -------------------------------------------------------------------
+
+// A 3 × 3 rectangle with 2s at its corners, columns 2 to 4 and rows 3 to 5,
+// a 6 in its middle and other colours between the corners.
+const Picture square_board = {
+    "00000000", "00000000", "00111000", "00232000", "00565000", "00232000", "00545100", "11111111",
+};
+const Picture square_board_after = {
+    "00000000", "00000000", "00010000", "00030000", "00161000", "00535000", "00545100", "11111111",
+};
+
+TEST_F(Move, OnlyTheCornersVanishFromWhicheverCornerTheDragStarts) {
+    struct Case {
+        const char* what;
+        int16_t start_column, start_row, end_column, end_row;
+    };
+    const Case cases[] = {
+        {"upper left to lower right", 2, 3, 4, 5},
+        {"lower right to upper left", 4, 5, 2, 3},
+        {"upper right to lower left", 4, 3, 2, 5},
+        {"lower left to upper right", 2, 5, 4, 3},
+    };
+    for (const Case& c : cases) {
+        set_board(square_board);
+        game_state().score = 0;
+        EXPECT_EQ(play_move(nullptr, c.start_column, c.start_row, c.end_column, c.end_row), 1)
+            << c.what;
+        EXPECT_EQ(board_text(), text_of(square_board_after)) << c.what;
+        EXPECT_EQ(game_state().score, 9) << c.what;
+    }
+}
+
+TEST_F(Move, CellsBetweenTheCornersFallOneRowAndThoseAboveTwo) {
+    // Column 3 holds 1, 2, 3, 4, 5, 3, 1, 2; its corners are in rows 2 and 5.
+    set_board({
+        "00010000",
+        "00020000",
+        "00333000",
+        "00442000",
+        "00554000",
+        "00333000",
+        "00111000",
+        "00222000",
+    });
+    ASSERT_EQ(play_move(nullptr, 3, 2, 4, 5), 1);
+    std::vector<int16_t> column;
+    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
+        column.push_back(board_cell(game_state().board, 3, row));
+    }
+    EXPECT_EQ(column, (std::vector<int16_t>{0, 0, 1, 2, 4, 5, 1, 2}));
+}
+
+TEST_F(Move, RedrawsTheChangedCellsUpperCornersFirst) {
+    set_board(square_board);
+    ASSERT_EQ(play_move(recording_context, 4, 5, 2, 3), 1);
+    // The start column first in each pair of corners; each column from the
+    // removed row up to row 0.
+    const std::vector<std::pair<int16_t, int16_t>> expected = {
+        {4, 3}, {4, 2}, {4, 1}, {4, 0},                  // (start, top)
+        {2, 3}, {2, 2}, {2, 1}, {2, 0},                  // (end, top)
+        {4, 5}, {4, 4}, {4, 3}, {4, 2}, {4, 1}, {4, 0},  // (start, bottom)
+        {2, 5}, {2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0},  // (end, bottom)
+    };
+    EXPECT_EQ(drawn_cells, expected);
+}
+
+TEST_F(Move, ScoresTheAreaInCells) {
+    struct Case {
+        int16_t width, height;
+        int16_t score;
+    };
+    const Case cases[] = {
+        {2, 2, 4}, {3, 2, 6}, {2, 3, 6}, {4, 4, 16}, {5, 7, 35}, {8, 2, 16}, {2, 8, 16}, {8, 8, 64},
+    };
+    for (const Case& c : cases) {
+        // A board of one colour; the rectangle sits at the bottom right and is
+        // dragged from its lower right corner, after a game's earlier points.
+        set_board({
+            "11111111",
+            "11111111",
+            "11111111",
+            "11111111",
+            "11111111",
+            "11111111",
+            "11111111",
+            "11111111",
+        });
+        game_state().score = 100;
+        ASSERT_EQ(play_move(nullptr, 7, 7, 8 - c.width, 8 - c.height), 1);
+        EXPECT_EQ(game_state().score, 100 + c.score) << c.width << " × " << c.height;
+    }
+}
+
+// ---- End of game -----------------------------------------------------------------------
+
+TEST_F(Move, ClearingTheBoardDoublesTheScore) {
+    set_board({
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "40000040",
+        "40000040",
+    });
+    game_state().score = 60;
+    ASSERT_EQ(play_move(nullptr, 0, 6, 6, 7), 1);
+    EXPECT_EQ(game_state().score, 74);
+    EXPECT_EQ(settle_after_move(), GAME_CLEAR);
+    EXPECT_EQ(game_state().game_status, GAME_CLEAR);
+    EXPECT_EQ(game_state().score, 148);
+}
+
+TEST_F(Move, CellsLeftWithoutARectangleEndTheGame) {
+    // The 2s go; the 3 that falls into row 7 leaves a single row of cells.
+    set_board({
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00300000",
+        "00200200",
+        "11211211",
+    });
+    ASSERT_EQ(play_move(nullptr, 5, 7, 2, 6), 1);
+    EXPECT_EQ(game_state().score, 8);
+    EXPECT_EQ(settle_after_move(), GAME_OVER);
+    EXPECT_EQ(game_state().game_status, GAME_OVER);
+    EXPECT_EQ(game_state().score, 8);
+}
+
+TEST_F(Move, ARectangleLeftAnywhereKeepsTheGameGoing) {
+    // Once the 2s are gone, the one rectangle left is the last one searched:
+    // columns 6 and 7, rows 6 and 7.
+    set_board({
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "22000055",
+        "22000055",
+    });
+    ASSERT_EQ(play_move(nullptr, 0, 6, 1, 7), 1);
+    EXPECT_EQ(settle_after_move(), GAME_PLAYING);
+    EXPECT_EQ(game_state().game_status, GAME_PLAYING);
+    EXPECT_EQ(game_state().score, 4);
+}
+
+TEST_F(Move, EvaluatesTheWholeBoard) {
+    struct Case {
+        const char* what;
+        Picture board;
+        int16_t status;
+    };
+    const Case cases[] = {
+        {"empty",
+         {
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+         },
+         GAME_CLEAR},
+        {"one cell",
+         {
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000000",
+             "00000001",
+         },
+         GAME_OVER},
+        {"three of the board's corners matching",
+         {
+             "60000006",
+             "10000001",
+             "20000002",
+             "30000003",
+             "40000004",
+             "50000005",
+             "10000002",
+             "60000004",
+         },
+         GAME_OVER},
+        {"the board's four corners matching",
+         {
+             "60000006",
+             "10000001",
+             "20000002",
+             "30000003",
+             "40000004",
+             "50000005",
+             "10000002",
+             "60000006",
+         },
+         GAME_PLAYING},
+        {"diagonal stripes, whose only rectangles are 7 × 7",
+         {
+             "12345612",
+             "23456123",
+             "34561234",
+             "45612345",
+             "56123456",
+             "61234561",
+             "12345612",
+             "23456123",
+         },
+         GAME_PLAYING},
+        {"a 6 × 6 Latin square",
+         {
+             "00000000",
+             "00000000",
+             "12345600",
+             "23456100",
+             "34561200",
+             "45612300",
+             "56123400",
+             "61234500",
+         },
+         GAME_OVER},
+    };
+    for (const Case& c : cases) {
+        set_board(c.board);
+        EXPECT_EQ(evaluate_board(), c.status) << c.what;
+    }
+}
+
+TEST_F(Move, CornersMatchLooksOnlyAtTheFourCells) {
+    set_board({
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "00000000",
+        "05000000",
+        "55000000",
+    });
+    EXPECT_EQ(corners_match(0, 0, 7, 7), 1);  // a filled cell matches itself
+    EXPECT_EQ(corners_match(1, 1, 6, 7), 1);
+    EXPECT_EQ(corners_match(0, 1, 7, 7), 1);
+    EXPECT_EQ(corners_match(1, 0, 6, 7), 0);  // (0, 6) is empty
+    EXPECT_EQ(corners_match(0, 0, 6, 6), 0);  // an empty cell never matches
+}
+
+}  // namespace
