@@ -1,0 +1,284 @@
+#include "widgets/font.h"
+
+#include <cstring>
+#include <new>
+
+#include "gfx/bitmap.h"
+#include "platform/dos.h"
+#include "win/draw_context.h"
+#include "win/memory.h"
+
+// ---- Reading words ----------------------------------------------------------------
+
+// A word is held in a buffer of this many bytes, terminator included.
+static constexpr int16_t WORD_BUFFER_SIZE = 100;
+
+// The largest cell a glyph may have, in pixels: its bit numbers and its byte
+// count, (width × height + 7) / 8, must stay within 16 bits.
+static constexpr int32_t MAX_GLYPH_PIXELS = 65528;
+
+struct Word {
+    char text[WORD_BUFFER_SIZE];  // the word's first length characters, then a zero byte
+    int16_t length;
+};
+
+static bool is_white(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Skips white space and reads the following run of other characters. A run
+// longer than the buffer is still one word, of which the first
+// WORD_BUFFER_SIZE − 1 characters are kept; no keyword is that long, and a row
+// word that long holds more digits than any cell reads. False at the end of the
+// file, when no word is left.
+static bool read_word(std::FILE* file, Word* word) {
+    int c = std::getc(file);
+    while (c != EOF && is_white(c)) c = std::getc(file);
+    if (c == EOF) return false;
+    word->length = 0;
+    for (; c != EOF && !is_white(c); c = std::getc(file)) {
+        if (word->length < WORD_BUFFER_SIZE - 1) word->text[word->length++] = static_cast<char>(c);
+    }
+    word->text[word->length] = '\0';
+    return true;
+}
+
+static bool is_keyword(const Word& word, const char* keyword) {
+    auto length = static_cast<int16_t>(std::strlen(keyword));
+    return word.length == length && std::memcmp(word.text, keyword, length) == 0;
+}
+
+// The decimal integer the word begins with, an optional sign and then digits,
+// into *value; saturated far beyond any cell size, so that a long run of
+// digits can't overflow. A word that doesn't begin with a number leaves *value
+// as it was.
+static void parse_number(const Word& word, int32_t* value) {
+    constexpr int32_t LIMIT = 100000000;
+    int16_t at = 0;
+    bool negative = false;
+    if (at < word.length && (word.text[at] == '-' || word.text[at] == '+')) {
+        negative = word.text[at] == '-';
+        at++;
+    }
+    if (at >= word.length || word.text[at] < '0' || word.text[at] > '9') return;
+    int32_t magnitude = 0;
+    for (; at < word.length && word.text[at] >= '0' && word.text[at] <= '9'; at++) {
+        magnitude = magnitude * 10 + (word.text[at] - '0');
+        if (magnitude > LIMIT) magnitude = LIMIT;
+    }
+    *value = negative ? -magnitude : magnitude;
+}
+
+// Reads the next word as a number. False at the end of the file.
+static bool read_number(std::FILE* file, int32_t* value) {
+    Word word;
+    if (!read_word(file, &word)) return false;
+    parse_number(word, value);
+    return true;
+}
+
+// The value of a hex digit; any other character, and the missing characters
+// past a word's end, count as 0 (no ink).
+static int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+// ---- Building the table -------------------------------------------------------------
+
+static Font* new_font() {
+    auto* font = new (xalloc(sizeof(Font))) Font;
+    for (GlyphEntry*& head : font->buckets) head = nullptr;
+    return font;
+}
+
+static int16_t bucket_of(uint16_t code) {
+    return static_cast<int16_t>(code % FONT_BUCKETS);
+}
+
+static void insert_glyph(Font* font, uint16_t code, MonoBitmap* glyph) {
+    GlyphEntry*& head = font->buckets[bucket_of(code)];
+    head = new (xalloc(sizeof(GlyphEntry))) GlyphEntry{code, glyph, head};
+}
+
+void free_font(Font* font) {
+    for (GlyphEntry* entry : font->buckets) {
+        while (entry != nullptr) {
+            GlyphEntry* next = entry->next;
+            free_mono_bitmap(entry->glyph);
+            heap_release(entry);
+            entry = next;
+        }
+    }
+    heap_release(font);
+}
+
+// Reads the cell height row words of one glyph into a new mask. Row r's word
+// gives column c as bit 3 − (c mod 4) of its digit c / 4, the leftmost bit
+// being column 0; digits beyond the cell's width (BDF pads rows to whole
+// bytes) are not read. Null, with nothing allocated, when the file ends first.
+static MonoBitmap* read_glyph_rows(std::FILE* file, int16_t width, int16_t height) {
+    MonoBitmap* glyph = create_mono_bitmap(width, height);
+    Word row;
+    for (int16_t r = 0; r < height; r++) {
+        if (!read_word(file, &row)) {
+            free_mono_bitmap(glyph);
+            return nullptr;
+        }
+        for (int16_t c = 0; c < width; c++) {
+            int16_t digit = static_cast<int16_t>(c / 4);
+            int value = digit < row.length ? hex_value(row.text[digit]) : 0;
+            set_mono_pixel(glyph, c, r, static_cast<int16_t>((value >> (3 - c % 4)) & 1));
+        }
+    }
+    return glyph;
+}
+
+// The subset of BDF understood: "FONTBOUNDINGBOX" width height (the cell of
+// the glyphs that follow; its two offsets are skipped as ordinary words),
+// "ENCODING" code (the code of the glyphs that follow), "BITMAP" and its cell
+// height row words (one glyph of the current cell and code), and "ENDFONT".
+// Every other word is skipped, wherever it stands: a keyword inside a comment
+// or a property value counts as that keyword all the same.
+Font* read_font(std::FILE* file) {
+    Font* font = new_font();
+    // Until the file sets them, the cell is empty, which no glyph may have, and
+    // the code is 0, which no string produces.
+    int32_t cell_width = 0;
+    int32_t cell_height = 0;
+    int32_t code = 0;
+    Word word;
+    while (read_word(file, &word)) {
+        if (is_keyword(word, "ENDFONT")) return font;
+        if (is_keyword(word, "FONTBOUNDINGBOX")) {
+            if (!read_number(file, &cell_width) || !read_number(file, &cell_height)) break;
+        } else if (is_keyword(word, "ENCODING")) {
+            if (!read_number(file, &code)) break;
+        } else if (is_keyword(word, "BITMAP")) {
+            if (cell_width < 1 || cell_height < 1 || cell_width * cell_height > MAX_GLYPH_PIXELS)
+                break;
+            MonoBitmap* glyph = read_glyph_rows(file, static_cast<int16_t>(cell_width),
+                                                static_cast<int16_t>(cell_height));
+            if (glyph == nullptr) break;
+            // ENCODING -1 marks an unencoded glyph; its low 16 bits make it
+            // FFFFh, a code no string produces.
+            insert_glyph(font, static_cast<uint16_t>(code), glyph);
+        }
+    }
+    // The file ended before "ENDFONT", or held a glyph it can't describe: a
+    // font cut short would show gaps nobody could explain, so none is given.
+    free_font(font);
+    return nullptr;
+}
+
+// ---- The cache ----------------------------------------------------------------------
+
+struct FontEntry {
+    const char* path;  // the caller's text, not a copy
+    Font* font;
+    FontEntry* next;
+};
+
+static FontEntry* first_entry = nullptr;
+static FontEntry* last_entry = nullptr;
+
+Font* load_font(const char* path) {
+    for (FontEntry* entry = first_entry; entry != nullptr; entry = entry->next) {
+        if (std::strcmp(entry->path, path) == 0) return entry->font;
+    }
+    std::FILE* file = open_dos_file(path, "rt");
+    if (file == nullptr) return nullptr;
+    Font* font = read_font(file);
+    std::fclose(file);
+    if (font == nullptr) return nullptr;
+
+    auto* entry = new (xalloc(sizeof(FontEntry))) FontEntry{path, font, nullptr};
+    if (last_entry == nullptr) {
+        first_entry = entry;
+    } else {
+        last_entry->next = entry;
+    }
+    last_entry = entry;
+    return font;
+}
+
+Font* system_font() {
+    return load_font(SYSTEM_FONT_FILE);
+}
+
+// ---- Glyphs and codes -----------------------------------------------------------------
+
+MonoBitmap* find_glyph(const Font* font, uint16_t code) {
+    if (font == nullptr) return nullptr;
+    for (GlyphEntry* entry = font->buckets[bucket_of(code)]; entry != nullptr;
+         entry = entry->next) {
+        if (entry->code == code) return entry->glyph;
+    }
+    return nullptr;
+}
+
+uint16_t double_byte_code(uint8_t first, uint8_t second) {
+    return static_cast<uint16_t>((first & 0x7F) * 256 + (second & 0x7F));
+}
+
+// Takes the code of the character at *at and moves *at past it. False at the
+// terminating zero. A first byte of 80h or more right before the terminator is
+// a two-byte character cut short: it ends the walk there, showing nothing,
+// rather than reading past the terminator.
+static bool next_code(const unsigned char** at, uint16_t* code) {
+    unsigned char first = (*at)[0];
+    if (first == 0) return false;
+    if (first < 0x80) {
+        *code = first;
+        *at += 1;
+        return true;
+    }
+    unsigned char second = (*at)[1];
+    if (second == 0) return false;
+    *code = double_byte_code(first, second);
+    *at += 2;
+    return true;
+}
+
+static const unsigned char* bytes_of(const char* text) {
+    return reinterpret_cast<const unsigned char*>(text);
+}
+
+// ---- Text ---------------------------------------------------------------------------
+
+int16_t text_width(const char* text, const Font* font) {
+    int16_t width = 0;
+    const unsigned char* at = bytes_of(text);
+    uint16_t code;
+    while (next_code(&at, &code)) {
+        MonoBitmap* glyph = find_glyph(font, code);
+        if (glyph != nullptr) width = static_cast<int16_t>(width + glyph->width);
+    }
+    return width;
+}
+
+int16_t text_height(const char* text, const Font* font) {
+    int16_t height = 0;
+    const unsigned char* at = bytes_of(text);
+    uint16_t code;
+    while (next_code(&at, &code)) {
+        MonoBitmap* glyph = find_glyph(font, code);
+        if (glyph != nullptr && glyph->height > height) height = glyph->height;
+    }
+    return height;
+}
+
+int16_t draw_text(DrawContext* dc, int16_t x, int16_t y, const char* text, const Font* font,
+                  uint16_t colour) {
+    const unsigned char* at = bytes_of(text);
+    uint16_t code;
+    while (next_code(&at, &code)) {
+        MonoBitmap* glyph = find_glyph(font, code);
+        if (glyph == nullptr) continue;
+        dc_draw_mono(dc, x, y, glyph->width, glyph->height, glyph, 0, 0, colour);
+        x = static_cast<int16_t>(x + glyph->width);
+    }
+    return x;
+}
