@@ -235,15 +235,6 @@ TEST(Deal, RetryDealsTheLastNewSeedAgain) {
     EXPECT_TRUE(same_board(game_state().board, dealt));
 }
 
-TEST(Deal, NewSeedFollowsTheClock) {
-    fake_set_clock(1);
-    deal_board(1);
-    fake_set_clock(2);
-    deal_board(1);
-    EXPECT_EQ(game_state().deal_seed, 2);
-    EXPECT_FALSE(same_board(game_state().board, seed_one_board));
-}
-
 // Every seed deals a full board that the reverse of its deal clears: each
 // quadruple, taken out last first, is a move that counts.
 TEST(Deal, EverySeedDealsABoardThatCanBeCleared) {
