@@ -2,28 +2,32 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
+#include "gfx/display.h"
+#include "gfx/pointer.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "win/memory.h"
 
-// Ends the program as exhausted memory does: xalloc is always refused a block
-// of no bytes, and takes its way out.
+// Ends the program as exhausted memory does, in xalloc's order: the pointing
+// device off, the display put back, then the message on the text screen.
 [[noreturn]] static void out_of_memory() {
-    xalloc(0);
-    std::abort();  // not reached
+    disable_pointing_device();
+    close_display();
+    write_standard_output("no memory.\n");
+    exit_program(0);
 }
 
 // ---- Bitmaps ----------------------------------------------------------------
 
 // A memory bitmap's buffer is indexed by the low 16 bits of a pixel offset,
-// so it holds at most 65,535 pixels. A request for more (or for a negative
-// size) would leave offsets pointing outside the buffer; it is treated like
-// a request for no pixels at all, which the allocator refuses.
+// so it holds at most 65,535 pixels. A request for more, or for a negative
+// size, would leave offsets pointing outside the buffer; no block can serve
+// it, and the program ends as when memory runs out.
 Bitmap* create_bitmap(int16_t width, int16_t height) {
     int32_t count = int32_t{width} * height;
-    uint16_t size = width > 0 && height > 0 && count <= 0xFFFF ? static_cast<uint16_t>(count) : 0;
+    if (width < 0 || height < 0 || count > 0xFFFF) out_of_memory();
+    auto size = static_cast<uint16_t>(count);
     auto* bitmap = static_cast<Bitmap*>(xalloc(sizeof(Bitmap)));
     bitmap->width = width;
     bitmap->height = height;

@@ -19,8 +19,9 @@ struct Bitmap {
     uint8_t* pixels;
 };
 
-// A new memory bitmap, pixels not cleared. It holds 1 to 65,535 pixels; a
-// request for none or for more ends the program as exhausted memory does.
+// A new memory bitmap, pixels not cleared. It holds up to 65,535 pixels; a
+// request for more, or for a negative size, ends the program as exhausted
+// memory does.
 Bitmap* create_bitmap(int16_t width, int16_t height);
 // Releases a memory bitmap's pixels and record; does nothing to the display.
 void free_bitmap(Bitmap* bitmap);

@@ -54,7 +54,8 @@ static bool skip_bytes(std::FILE* file, uint64_t count) {
 
 // Refused beyond what the format itself rules out, because the picture could
 // not be held or decoded: a header that ends early, 0 bits per pixel, and a
-// size of no pixels or of more than a memory bitmap holds (65,535). A file
+// width or height whose low 16 bits are negative or that make more pixels
+// than a memory bitmap holds (65,535). A file
 // that ends inside its palette or its rows still gives a bitmap; the pixels
 // it leaves unread are TRANSPARENT_INDEX, so nothing stale ever shows.
 Bitmap* read_bmp(std::FILE* file) {
@@ -80,7 +81,7 @@ Bitmap* read_bmp(std::FILE* file) {
 
     auto columns = static_cast<int16_t>(width);
     auto rows = static_cast<int16_t>(height);
-    if (columns <= 0 || rows <= 0 || int32_t{columns} * rows > 0xFFFF) return nullptr;
+    if (columns < 0 || rows < 0 || int32_t{columns} * rows > 0xFFFF) return nullptr;
 
     Bitmap* bitmap = create_bitmap(columns, rows);
     std::memset(bitmap->pixels, TRANSPARENT_INDEX, std::size_t(columns) * std::size_t(rows));
