@@ -47,6 +47,9 @@ void set_mode_change_hook(ModeChangeHook hook);
 
 // Called on entry to every video BIOS function with the call as text: the
 // function number and the registers it was given, in hex ("4F00",
-// "4F02 0101", "4F05 0003", "1010 0000 3C 3C 3C"). The test double keeps them.
+// "4F02 0101", "4F05 0003", "1010 0000 3C 3C 3C"). It runs before the
+// function looks at the card, so it may reconfigure it: the desktop backend
+// brings up the host's video on the first call and, when it can't, resets
+// the card to one without a VESA BIOS. The test double keeps the calls.
 using BiosCallHook = void (*)(const char* call);
 void set_bios_call_hook(BiosCallHook hook);

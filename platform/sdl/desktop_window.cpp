@@ -1,0 +1,387 @@
+// The desktop window that stands for the monitor, the mouse and the
+// keyboard of the DOS machine.
+//
+// The window opens when the card enters a VESA mode and closes when it goes
+// back to a text mode. Host events are gathered only when the main flow asks
+// for keys or idles; each becomes pointing-device packets (handed to the
+// installed handler there and then, in the main flow) or console bytes.
+#include "platform/sdl/desktop_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/desktop.h"
+#include "platform/dos.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/key_bytes.h"
+#include "platform/sdl/pointer_packets.h"
+#include "platform/video_card.h"
+
+namespace {
+
+constexpr int LARGEST_START_SCALE = 3;
+constexpr int FALLBACK_REFRESH_RATE = 60;  // when the display doesn't say
+
+struct Desktop {
+    bool started = false;
+    bool available = false;  // window, renderer and texture could be had
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // 640 × 480 ARGB8888, what was last converted
+    Frame* frame = nullptr;
+    bool shown = false;          // a VESA mode is set
+    bool needs_present = false;  // exposed, resized or just shown
+    bool host_pointer_shown = true;
+
+    Uint64 refresh_ticks = 0;  // performance-counter ticks per display refresh
+    Uint32 frame_ms = 17;      // one refresh, rounded up to whole milliseconds
+    Uint64 last_present = 0;   // performance counter at the last present
+    unsigned long frames_presented = 0;
+    Uint64 last_pump_ms = 0;
+
+    PointingDeviceHandler handler = nullptr;
+    bool device_enabled = false;
+    uint8_t buttons = 0;  // host buttons held, in packet bits
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+
+    std::deque<uint8_t> console;
+    CloseHandler close_handler = nullptr;
+};
+
+Desktop desktop;
+
+void give_up(const char* what) {
+    std::fprintf(stderr, "Tarvolin: %s: %s\n", what, SDL_GetError());
+    if (desktop.texture != nullptr) SDL_DestroyTexture(desktop.texture);
+    if (desktop.renderer != nullptr) SDL_DestroyRenderer(desktop.renderer);
+    if (desktop.window != nullptr) SDL_DestroyWindow(desktop.window);
+    desktop.texture = nullptr;
+    desktop.renderer = nullptr;
+    desktop.window = nullptr;
+    SDL_Quit();
+    // Without a monitor there is no VESA BIOS to speak of.
+    VideoCardSettings absent;
+    absent.bios_present = false;
+    reset_video_card(absent);
+}
+
+int start_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int fits = std::min(usable.w / FRAME_WIDTH, usable.h / FRAME_HEIGHT);
+    return std::max(1, std::min(LARGEST_START_SCALE, fits));
+}
+
+// Brings up the host's video on the first use of the machine. The window is
+// made at once but stays hidden until a VESA mode is set, so that a refusal
+// in text mode never flashes one, while a host that can't give a window is
+// known before the system asks for the BIOS.
+void start_host_video() {
+    if (desktop.started) return;
+    desktop.started = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // a present never stalls the main loop
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return give_up("no window can be opened");
+    int scale = start_scale();
+    desktop.window = SDL_CreateWindow("Tarvolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      FRAME_WIDTH * scale, FRAME_HEIGHT * scale,
+                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (desktop.window == nullptr) return give_up("no window can be opened");
+    SDL_SetWindowMinimumSize(desktop.window, FRAME_WIDTH, FRAME_HEIGHT);
+    desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
+    if (desktop.renderer == nullptr) return give_up("no renderer for the window");
+    desktop.texture = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, FRAME_WIDTH, FRAME_HEIGHT);
+    if (desktop.texture == nullptr) return give_up("no texture for the picture");
+
+    SDL_DisplayMode mode;
+    int rate = FALLBACK_REFRESH_RATE;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+    desktop.refresh_ticks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
+    desktop.frame_ms = static_cast<Uint32>((1000 + rate - 1) / rate);
+    desktop.frame = new Frame;
+    SDL_StartTextInput();
+    std::atexit(SDL_Quit);
+    desktop.available = true;
+}
+
+void show_host_pointer(bool show) {
+    if (show == desktop.host_pointer_shown) return;
+    desktop.host_pointer_shown = show;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---- The picture ---------------------------------------------------------------
+
+void render() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(desktop.renderer, &width, &height);
+    PictureLayout layout = layout_picture(width, height);
+    SDL_Rect target{layout.x, layout.y, FRAME_WIDTH * layout.scale, FRAME_HEIGHT * layout.scale};
+    SDL_SetRenderDrawColor(desktop.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(desktop.renderer);
+    SDL_RenderCopy(desktop.renderer, desktop.texture, nullptr, &target);
+    SDL_RenderPresent(desktop.renderer);
+}
+
+// Converts and uploads the rows that changed and presents, unless nothing
+// changed or the last present was less than one display refresh ago; what
+// is held back then goes with a later call.
+void present_if_changed() {
+    if (!desktop.available || !desktop.shown) return;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (desktop.frames_presented != 0 && now - desktop.last_present < desktop.refresh_ticks) return;
+    ChangedRows rows = update_frame(*desktop.frame, video_card_memory(),
+                                    video_card_bytes_per_scan_line(), video_card_dac());
+    if (rows.first != rows.last) {
+        SDL_Rect changed{0, rows.first, FRAME_WIDTH, rows.last - rows.first};
+        SDL_UpdateTexture(desktop.texture, &changed,
+                          &desktop.frame->pixels[rows.first * FRAME_WIDTH],
+                          FRAME_WIDTH * static_cast<int>(sizeof(uint32_t)));
+    } else if (!desktop.needs_present) {
+        return;
+    }
+    render();
+    desktop.needs_present = false;
+    desktop.last_present = now;
+    ++desktop.frames_presented;
+}
+
+void on_mode_change(uint16_t mode) {
+    if (!desktop.available) return;
+    bool graphics = mode >= 0x0100;
+    if (graphics == desktop.shown) return;
+    desktop.shown = graphics;
+    if (graphics) {
+        desktop.frame->valid = false;  // whatever the texture held is stale
+        desktop.needs_present = true;
+        SDL_ShowWindow(desktop.window);
+        SDL_RaiseWindow(desktop.window);
+    } else {
+        SDL_CaptureMouse(SDL_FALSE);
+        show_host_pointer(true);
+        SDL_HideWindow(desktop.window);
+    }
+}
+
+// ---- Host events -------------------------------------------------------------------
+
+// Moves the reported pointer to the screen pixel under window position
+// (x, y). While the device is off nothing is reported, so the first move
+// after it is switched on carries the whole difference.
+void pointer_at(int x, int y) {
+    int window_width = 0, window_height = 0, width = 0, height = 0;
+    SDL_GetWindowSize(desktop.window, &window_width, &window_height);
+    SDL_GetRendererOutputSize(desktop.renderer, &width, &height);
+    if (window_width <= 0 || window_height <= 0) return;
+    // Window coordinates to drawable pixels, which differ on high-density displays.
+    ScreenPoint point = screen_point(layout_picture(width, height), x * width / window_width,
+                                     y * height / window_height);
+    show_host_pointer(!point.on_picture);
+    if (!desktop.device_enabled || desktop.handler == nullptr) return;
+    desktop.packets.clear();
+    report_pointer(desktop.report, point.x, point.y, desktop.buttons, desktop.packets);
+    for (const PointerPacket& packet : desktop.packets)
+        desktop.handler(packet.status, packet.x_data, packet.y_data, 0);
+}
+
+uint8_t button_bit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0x01;
+        case SDL_BUTTON_RIGHT:
+            return 0x02;
+        case SDL_BUTTON_MIDDLE:
+            return 0x04;
+        default:
+            return 0;
+    }
+}
+
+HostKeyModifiers modifiers_of(Uint16 mod) {
+    HostKeyModifiers modifiers;
+    modifiers.shift = (mod & KMOD_SHIFT) != 0;
+    modifiers.ctrl = (mod & KMOD_CTRL) != 0;
+    modifiers.alt = (mod & KMOD_LALT) != 0;
+    modifiers.num_lock = (mod & KMOD_NUM) != 0;
+    return modifiers;
+}
+
+void toggle_fullscreen() {
+    Uint32 flags = SDL_GetWindowFlags(desktop.window);
+    bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(desktop.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    desktop.needs_present = true;
+}
+
+// Closing the window, SIGINT and SIGTERM (which the host library turns into
+// a quit event) ask the program to end. Before the application has said how,
+// the program simply ends.
+void request_close() {
+    if (desktop.close_handler != nullptr)
+        desktop.close_handler();
+    else
+        exit_program(0);
+}
+
+// Every host event the machine cares about is turned into machine input here.
+void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            request_close();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    desktop.needs_present = true;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    show_host_pointer(true);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (desktop.shown) pointer_at(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint8_t bit = button_bit(event.button.button);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                desktop.buttons |= bit;
+            else
+                desktop.buttons &= static_cast<uint8_t>(~bit);
+            // Held buttons keep the host pointer ours, so a release outside
+            // the window still arrives.
+            SDL_CaptureMouse(desktop.buttons != 0 ? SDL_TRUE : SDL_FALSE);
+            if (desktop.shown) pointer_at(event.button.x, event.button.y);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            HostKeyModifiers modifiers = modifiers_of(event.key.keysym.mod);
+            int usage = event.key.keysym.scancode;
+            if (toggles_fullscreen(usage, modifiers)) {
+                if (!event.key.repeat) toggle_fullscreen();
+                break;
+            }
+            ConsoleKey key = console_bytes_for_key(usage, modifiers);
+            desktop.console.insert(desktop.console.end(), key.bytes, key.bytes + key.count);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // Ctrl and Alt combinations arrive as keys; their text is not typed.
+            if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
+            std::vector<uint8_t> bytes;
+            console_bytes_for_text(event.text.text, bytes);
+            desktop.console.insert(desktop.console.end(), bytes.begin(), bytes.end());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(event);
+    desktop.last_pump_ms = SDL_GetTicks64();
+}
+
+// Waits up to one frame's time for host input, then takes all that came.
+void wait_for_events() {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(desktop.frame_ms))) handle_event(event);
+    pump_events();
+}
+
+void on_bios_call(const char*) {
+    start_host_video();
+}
+
+// Installed before main: the host's video starts with the first BIOS call.
+const bool hooks_installed = [] {
+    set_bios_call_hook(on_bios_call);
+    set_mode_change_hook(on_mode_change);
+    return true;
+}();
+
+}  // namespace
+
+// ---- Pointing device, interrupt 15h ------------------------------------------------
+
+void pointing_device_reset() {
+    desktop.device_enabled = false;
+}
+void pointing_device_set_packet_size(uint8_t) {}  // packets are always 3 bytes
+void pointing_device_set_handler(PointingDeviceHandler handler) {
+    desktop.handler = handler;
+}
+void pointing_device_set_sample_rate(uint8_t) {}  // host events come as they come
+void pointing_device_set_enabled(uint8_t enabled) {
+    desktop.device_enabled = enabled != 0;
+}
+
+// ---- Console, interrupt 21h -----------------------------------------------------------
+
+uint8_t console_key_waiting() {
+    start_host_video();
+    if (desktop.available && SDL_GetTicks64() != desktop.last_pump_ms) {
+        pump_events();
+        present_if_changed();
+    }
+    return desktop.console.empty() ? 0x00 : 0xFF;
+}
+
+uint8_t console_read_byte() {
+    start_host_video();
+    if (!desktop.available && desktop.console.empty()) {
+        // Without a window the terminal is the console.
+        int byte = std::getchar();
+        return byte == EOF ? 0x1A : static_cast<uint8_t>(byte);
+    }
+    while (desktop.console.empty()) {
+        present_if_changed();
+        wait_for_events();
+    }
+    uint8_t byte = desktop.console.front();
+    desktop.console.pop_front();
+    return byte;
+}
+
+// ---- Desktop ----------------------------------------------------------------------------
+
+void set_close_handler(CloseHandler handler) {
+    desktop.close_handler = handler;
+}
+
+void idle_wait() {
+    start_host_video();
+    if (!desktop.available) return;
+    present_if_changed();
+    wait_for_events();
+}
+
+bool desktop_window_shown() {
+    (void)hooks_installed;
+    return desktop.shown;
+}
+
+unsigned long desktop_frames_presented() {
+    return desktop.frames_presented;
+}
+
+uint32_t desktop_frame_pixel(int x, int y) {
+    if (desktop.frame == nullptr || x < 0 || x >= FRAME_WIDTH || y < 0 || y >= FRAME_HEIGHT)
+        return 0;
+    return desktop.frame->pixels[y * FRAME_WIDTH + x];
+}

@@ -1,0 +1,55 @@
+// The picture the desktop window shows: display memory seen through the DAC
+// as 32-bit ARGB pixels, kept up to date row by row, and where in the
+// window's drawable area it is placed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int FRAME_WIDTH = 640;
+constexpr int FRAME_HEIGHT = 480;
+
+// A DAC level (6 bits, 0..63) on the 8-bit scale, rounded.
+inline uint8_t dac_level_to_8bit(uint8_t level) {
+    return static_cast<uint8_t>((level * 259 + 33) >> 6);
+}
+
+struct Frame {
+    uint32_t pixels[FRAME_WIDTH * FRAME_HEIGHT];  // ARGB8888, row after row
+    uint8_t shadow[FRAME_WIDTH * FRAME_HEIGHT];   // the display memory pixels was made from
+    uint8_t dac[256 * 3];                         // the DAC pixels was made with
+    uint32_t colours[256];                        // ARGB of each colour index under that DAC
+    bool valid = false;                           // false until the first update
+};
+
+// Rows first to last - 1 of the frame changed; empty when first == last.
+struct ChangedRows {
+    int first = 0;
+    int last = 0;
+};
+
+// Brings the frame up to date with display memory (the top-left 640 × 480
+// pixels, rows bytes_per_scan_line apart) and the DAC (256 × red, green,
+// blue). Only rows whose memory changed are converted; a DAC change, or the
+// first update, converts them all.
+ChangedRows update_frame(Frame& frame, const uint8_t* memory, std::size_t bytes_per_scan_line,
+                         const uint8_t* dac);
+
+// Where the frame goes in a drawable area of the given size in pixels: the
+// largest whole scale that fits (at least 1), centred, the rest left as bars.
+struct PictureLayout {
+    int x = 0, y = 0;  // drawable pixels, top-left corner of the picture
+    int scale = 1;
+};
+
+PictureLayout layout_picture(int drawable_width, int drawable_height);
+
+// The screen pixel under drawable position (x, y), and whether it is on the
+// picture at all (not over a bar or outside); off the picture the screen
+// position is the nearest edge pixel.
+struct ScreenPoint {
+    int x = 0, y = 0;
+    bool on_picture = false;
+};
+
+ScreenPoint screen_point(const PictureLayout& layout, int x, int y);
