@@ -8,9 +8,10 @@
 #include "win/memory.h"
 
 static constexpr int16_t QUEUE_CAPACITY = 1000;
-// Moves that arrive while another move is being applied: at most a packet or
-// two while the main flow handles one arrow key.
-static constexpr int16_t DEFERRED_CAPACITY = 16;
+// Moves that arrive while another move is being applied: a packet or two
+// while the main flow handles an arrow key. As many as the sample queue holds
+// may wait, so no move is lost here that the sample queue would have kept.
+static constexpr int16_t DEFERRED_CAPACITY = QUEUE_CAPACITY;
 static constexpr int SCREEN_WIDTH = 640;
 static constexpr int SCREEN_HEIGHT = 480;
 
@@ -133,13 +134,14 @@ static bool deferred_waiting() {
     return deferred_moves->write_offset.load() != deferred_moves->read_offset.load();
 }
 
+// `moving` changes only by exchange, so each change reads the one before it:
+// a caller that defers its move and then finds `moving` held has been seen by
+// the holder's letting go, which looks for deferred moves afterwards; one
+// that finds it free has become the holder and applies the move itself.
 void move_pointer(int16_t dx, int16_t dy, uint16_t left, uint16_t right) {
     PointerMove move{dx, dy, left, right};
     if (moving.exchange(true)) {
         fifo_put(&move, deferred_moves);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        // Still held: the holder looks for deferred moves after letting go and
-        // will find this one. Let go meanwhile: apply it here.
         if (moving.exchange(true)) return;
     } else {
         apply_move(move);
@@ -147,10 +149,7 @@ void move_pointer(int16_t dx, int16_t dy, uint16_t left, uint16_t right) {
     for (;;) {
         PointerMove waiting;
         while (fifo_get(&waiting, deferred_moves)) apply_move(waiting);
-        moving.store(false);
-        // A move deferred after the drain above is seen here, or its caller
-        // sees `moving` free and applies it itself.
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        moving.exchange(false);
         if (!deferred_waiting() || moving.exchange(true)) return;
     }
 }
