@@ -58,6 +58,10 @@ struct SubtractCase {
     std::vector<Box> expected;
 };
 
+void PrintTo(const SubtractCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SubtractPieces : public testing::TestWithParam<SubtractCase> {};
 
 TEST_P(SubtractPieces, GivesThePiecesInListOrder) {
@@ -122,6 +126,10 @@ struct IntersectCase {
     Box clip;
     std::vector<Box> expected;
 };
+
+void PrintTo(const IntersectCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IntersectPieces : public testing::TestWithParam<IntersectCase> {};
 
@@ -213,6 +221,10 @@ const Operation operations[] = {
          return subtract_rect_list(create_rect(0, 0, 100, 100), 0, l, k);
      }},
 };
+
+void PrintTo(const Operation& operation, std::ostream* out) {
+    *out << operation.name;
+}
 
 class KeepFlag : public testing::TestWithParam<Operation> {};
 
