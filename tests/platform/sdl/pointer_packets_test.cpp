@@ -1,0 +1,135 @@
+// Host pointer positions as packets: decoded the way the system decodes
+// them, the packets must add up to the clamped move, each within one packet's
+// reach, with the status bits a PS/2 mouse sets.
+#include "platform/sdl/pointer_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Move {
+    int dx, dy;  // screen pixels, y down
+};
+
+// The system's reading of a packet: X as a signed byte, minus Y as a signed byte.
+Move decode(const PointerPacket& packet) {
+    return {static_cast<int8_t>(packet.x_data), -static_cast<int8_t>(packet.y_data)};
+}
+
+Move total(const std::vector<PointerPacket>& packets) {
+    Move sum{0, 0};
+    for (const PointerPacket& packet : packets) {
+        Move move = decode(packet);
+        sum.dx += move.dx;
+        sum.dy += move.dy;
+    }
+    return sum;
+}
+
+void expect_well_formed(const std::vector<PointerPacket>& packets, uint8_t buttons) {
+    for (const PointerPacket& packet : packets) {
+        Move move = decode(packet);
+        EXPECT_LE(std::max(std::abs(move.dx), std::abs(move.dy)), 127);
+        EXPECT_EQ(packet.status & 0x08, 0x08);
+        EXPECT_EQ(packet.status & 0x07, buttons);
+        EXPECT_EQ((packet.status & 0x10) != 0, static_cast<int8_t>(packet.x_data) < 0);
+        EXPECT_EQ((packet.status & 0x20) != 0, static_cast<int8_t>(packet.y_data) < 0);
+        EXPECT_EQ(packet.status & 0xC0, 0);  // never an overflow
+    }
+}
+
+TEST(PointerPackets, LongMoveIsSplitIntoPacketsOfAtMost127) {
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, 300, 0, 0, packets);
+    ASSERT_EQ(packets.size(), 3u);
+    expect_well_formed(packets, 0);
+    EXPECT_EQ(total(packets).dx, 300);
+    EXPECT_EQ(report.x, 300);
+
+    packets.clear();
+    report_pointer(report, 0, 0, 0, packets);
+    expect_well_formed(packets, 0);
+    EXPECT_EQ(total(packets).dx, -300);
+    EXPECT_EQ(packets[0].status, 0x18);  // X sign
+}
+
+TEST(PointerPackets, DownwardMoveIsNegativeYData) {
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, 0, 10, 0, packets);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].status, 0x28);  // Y sign: moving down
+    EXPECT_EQ(packets[0].y_data, 0xF6);
+    EXPECT_EQ(packets[0].x_data, 0x00);
+}
+
+struct ClampCase {
+    int from_x, from_y, to_x, to_y;
+    int reported_x, reported_y;
+};
+
+class PointerPacketsClamp : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(PointerPacketsClamp, PositionIsClampedToTheScreen) {
+    const ClampCase& c = GetParam();
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, c.from_x, c.from_y, 0, packets);
+    packets.clear();
+    report_pointer(report, c.to_x, c.to_y, 0, packets);
+    expect_well_formed(packets, 0);
+    Move sum = total(packets);
+    EXPECT_EQ(report.x, c.reported_x);
+    EXPECT_EQ(report.y, c.reported_y);
+    EXPECT_EQ(sum.dx, c.reported_x - std::clamp(c.from_x, 0, 639));
+    EXPECT_EQ(sum.dy, c.reported_y - std::clamp(c.from_y, 0, 479));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, PointerPacketsClamp,
+                         testing::Values(ClampCase{10, 10, -50, 1000, 0, 479},
+                                         ClampCase{600, 0, 5000, -3, 639, 0},
+                                         ClampCase{0, 0, 639, 479, 639, 479},
+                                         ClampCase{320, 240, 319, 241, 319, 241},
+                                         ClampCase{639, 479, -1, -1, 0, 0}));
+
+TEST(PointerPackets, PressingPastTheEdgeSendsOnlyTheButtonChange) {
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, -20, -20, 0, packets);
+    EXPECT_TRUE(packets.empty());  // still at (0, 0)
+    report_pointer(report, -30, 5, 0x01, packets);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].status, 0x29);  // left button, moving down
+    EXPECT_EQ(decode(packets[0]).dy, 5);
+}
+
+TEST(PointerPackets, ButtonChangeWithoutMoveIsOnePacket) {
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, 100, 100, 0, packets);
+    packets.clear();
+    report_pointer(report, 100, 100, 0x02, packets);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].status, 0x0A);
+    EXPECT_EQ(packets[0].x_data, 0);
+    EXPECT_EQ(packets[0].y_data, 0);
+    packets.clear();
+    report_pointer(report, 100, 100, 0x02, packets);
+    EXPECT_TRUE(packets.empty());
+}
+
+TEST(PointerPackets, ButtonsHeldGoWithEveryPacketOfADrag) {
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, 639, 479, 0x03, packets);
+    EXPECT_EQ(packets.size(), 6u);  // 639 pixels at most 127 a packet
+    expect_well_formed(packets, 0x03);
+    EXPECT_EQ(total(packets).dx, 639);
+    EXPECT_EQ(total(packets).dy, 479);
+}
+
+}  // namespace
