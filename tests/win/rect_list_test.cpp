@@ -1,24 +1,15 @@
 #include "win/rect_list.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstddef>
 #include <ostream>
 #include <random>
 #include <vector>
 
-// ASan's count of live bytes when the test runs under it, glibc's otherwise.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+#include "tests/win/heap_bytes.h"
 
 namespace {
-
-std::size_t live_heap_bytes() {
-    if (__sanitizer_get_current_allocated_bytes != nullptr) {
-        return __sanitizer_get_current_allocated_bytes();
-    }
-    return mallinfo2().uordblks;
-}
 
 struct Box {
     int x, y, width, height;
