@@ -15,11 +15,23 @@ static constexpr int16_t DEFERRED_CAPACITY = QUEUE_CAPACITY;
 static constexpr int SCREEN_WIDTH = 640;
 static constexpr int SCREEN_HEIGHT = 480;
 
+namespace {
+
 // A move as handed to move_pointer, kept until it can be applied.
 struct PointerMove {
     int16_t dx, dy;
     uint16_t left, right;
 };
+
+// The part of the pointer rectangle that lies on the screen: screen_x,
+// screen_y and width, height in screen coordinates; from_x, from_y the same
+// place in save-under coordinates.
+struct PointerClip {
+    int16_t screen_x, screen_y, width, height;
+    int16_t from_x, from_y;
+};
+
+}  // namespace
 
 // ---- Producer side: the device handler and the arrow keys ----------------------
 //
@@ -45,14 +57,6 @@ static Bitmap* pointer_image;      // null for an invisible pointer
 static Bitmap* save_under;         // the image's size; null for an invisible pointer
 // Screen coordinates of the image's top-left pixel and of the save-under.
 static int16_t drawn_x, drawn_y;
-
-// The part of the pointer rectangle that lies on the screen: screen_x,
-// screen_y and width, height in screen coordinates; from_x, from_y the same
-// place in save-under coordinates.
-struct PointerClip {
-    int16_t screen_x, screen_y, width, height;
-    int16_t from_x, from_y;
-};
 
 static PointerClip clip_to_screen() {
     PointerClip clip{drawn_x, drawn_y, save_under->width, save_under->height, 0, 0};
@@ -134,10 +138,11 @@ static bool deferred_waiting() {
     return deferred_moves->write_offset.load() != deferred_moves->read_offset.load();
 }
 
-// `moving` changes only by exchange, so each change reads the one before it:
-// a caller that defers its move and then finds `moving` held has been seen by
-// the holder's letting go, which looks for deferred moves afterwards; one
-// that finds it free has become the holder and applies the move itself.
+// `moving` changes only by exchange, so each change reads the one before it.
+// A caller that has deferred its move and still finds `moving` held comes
+// before the holder's letting go, and the holder looks for deferred moves
+// after letting go; a caller that finds it free has become the holder and
+// applies the move itself. Either way the move is applied once.
 void move_pointer(int16_t dx, int16_t dy, uint16_t left, uint16_t right) {
     PointerMove move{dx, dy, left, right};
     if (moving.exchange(true)) {
