@@ -24,8 +24,8 @@ void* xalloc(uint16_t size) {
 FifoQueue* create_fifo(int16_t item_size, int16_t capacity) {
     auto* queue = new (xalloc(sizeof(FifoQueue))) FifoQueue;
     queue->item_size = item_size;
-    queue->buffer_size = static_cast<int16_t>(static_cast<uint16_t>(item_size) *
-                                              static_cast<uint16_t>(capacity));
+    queue->buffer_size =
+        static_cast<int16_t>(static_cast<uint16_t>(item_size) * static_cast<uint16_t>(capacity));
     queue->write_offset.store(0, std::memory_order_relaxed);
     queue->read_offset.store(0, std::memory_order_relaxed);
     queue->buffer = static_cast<uint8_t*>(xalloc(static_cast<uint16_t>(queue->buffer_size)));
