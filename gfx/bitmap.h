@@ -43,7 +43,9 @@ struct DisplayWindow {
 };
 
 // Takes over the window state as the mode set left it. It does not move the
-// window: the caller sets window A to the given position itself.
+// window: the caller sets window A to the given position itself. Where window
+// A's memory lies is looked up again after this and after every window move
+// only, so a video card that is reset must be handed over again.
 void set_display_window(const DisplayWindow& window);
 const DisplayWindow& display_window();
 
