@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gfx/display.h"
-#include "gfx/pointer.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "win/memory.h"
-
-// Ends the program as exhausted memory does, in xalloc's order: the pointing
-// device off, the display put back, then the message on the text screen.
-[[noreturn]] static void out_of_memory() {
-    disable_pointing_device();
-    close_display();
-    write_standard_output("no memory.\n");
-    exit_program(0);
-}
 
 // ---- Bitmaps ----------------------------------------------------------------
 

@@ -14,6 +14,10 @@ void* xalloc(uint16_t size) {
     // no pixels, say) is not a lack of memory, so it gets one byte instead.
     void* block = heap_allocate(size == 0 ? 1 : size);
     if (block != nullptr) return block;
+    out_of_memory();
+}
+
+void out_of_memory() {
     // The order matters: the message must land on the restored text screen.
     disable_pointing_device();
     close_display();

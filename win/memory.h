@@ -13,6 +13,11 @@
 // program ends with status 0.
 void* xalloc(uint16_t size);
 
+// Ends the program as exhausted memory does, in this order: the pointing
+// device off, the display put back, then "no memory.\n" on the text screen
+// and exit status 0. For requests no block could ever serve.
+[[noreturn]] void out_of_memory();
+
 // ---- FIFO queues --------------------------------------------------------------
 
 // One producer and one consumer may use a queue at the same time without a
