@@ -237,15 +237,14 @@ void repaint_after_change(Window* window, RepaintSnapshot* snapshot, uint16_t co
 // ---- Window changes ----------------------------------------------------------
 
 // The notifications of a change of place: the parent hears of a raise, or the
-// old and the new parent of the move from one to the other. A window taken
-// out of the tree has no new parent to tell.
+// old parent, if any, and the new one of the move from one to the other.
 static void notify_new_place(Window* window, Window* old_parent, Window* new_parent) {
     if (old_parent == new_parent) {
-        if (new_parent != nullptr) send_message(new_parent->handlers, MSG_CHILD_RAISED, nullptr);
+        send_message(new_parent->handlers, MSG_CHILD_RAISED, nullptr);
         return;
     }
     if (old_parent != nullptr) send_message(old_parent->handlers, MSG_CHILD_DETACHED, window);
-    if (new_parent != nullptr) send_message(new_parent->handlers, MSG_CHILD_ATTACHED, window);
+    send_message(new_parent->handlers, MSG_CHILD_ATTACHED, window);
 }
 
 // Each change below runs between begin_change and end_change, so that the
@@ -269,6 +268,10 @@ void attach_window(Window* window, Window* parent) {
 
 void attach_behind(Window* window, Window* sibling) {
     if (defer_change(ChangeKind::attach_behind, window, sibling)) return;
+    // Behind a window without a parent (the root, or one outside the tree)
+    // there is no place among siblings: the window would hang in a chain of
+    // parentless windows, which no later unlink takes apart.
+    if (window_parent(sibling) == nullptr) return;
     begin_change();
     Window* old_parent = window_parent(window);
     RepaintSnapshot* snapshot = take_snapshot(window);

@@ -49,9 +49,11 @@ void repaint_after_change(Window* window, RepaintSnapshot* snapshot, uint16_t co
 
 // ---- Window changes ----------------------------------------------------------
 //
-// Each brings the screen up to date before it sends any notification. The raw
-// changes underneath collect the waiting pointer events first, so events from
-// before a change stay tied to the windows that were under the pointer then.
+// Each takes its snapshot, makes the raw change, repaints, and only then
+// sends its notifications, so handlers that hear of a change find the screen
+// up to date. collect_pointer_events must run before any change of the tree:
+// the raw changes of window.h run it first, so pointer events from before a
+// change stay tied to the windows that were under the pointer then.
 
 // Makes the window the front-most child of parent, taking it from its old
 // parent or raising it among its siblings. The parent then gets
@@ -59,9 +61,9 @@ void repaint_after_change(Window* window, RepaintSnapshot* snapshot, uint16_t co
 // MSG_CHILD_ATTACHED. A link into the window's own subtree is refused: nothing
 // changes and nothing is sent.
 void attach_window(Window* window, Window* parent);
-// The same, placing the window just behind sibling. A sibling that has no
-// parent takes the window out of the tree with it: only the old parent, if
-// any, hears of it.
+// The same, placing the window just behind sibling; the parent is then
+// sibling's. Nothing happens when sibling has no parent (the root, or a
+// window outside the tree).
 void attach_behind(Window* window, Window* sibling);
 // Takes the window out of its parent and repaints what it covered; the old
 // parent gets MSG_CHILD_DETACHED. Nothing happens for a window without one.

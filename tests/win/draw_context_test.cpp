@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ struct RegionCase {
     int origin_x, origin_y;
     std::vector<Box> region;
 };
+
+void PrintTo(const RegionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BeginDrawRegion : public testing::TestWithParam<RegionCase> {};
 

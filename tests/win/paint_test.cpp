@@ -1,0 +1,786 @@
+// Painting, the repaint after window changes, and their notifications, on the
+// screen of the fake machine. Every window of a test paints itself in a
+// colour of its own and records what it was asked to paint, so a test can see
+// which window painted where, in which order, and whether any pixel was
+// painted twice.
+#include "win/paint.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/bmp.h"
+#include "gfx/display.h"
+#include "gfx/pointer_safe.h"
+#include "platform/fake/fake_machine.h"
+#include "win/draw_context.h"
+#include "win/rect_list.h"
+#include "win/window.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr uint8_t CLEARED = 213;  // what the screen holds before a full repaint
+
+struct Box {
+    int x, y, width, height;
+};
+
+// One message a test window received.
+struct Received {
+    Window* window;
+    uint16_t code;
+    void* param;
+    std::vector<Box> region;  // MSG_PAINT: the context's region, screen coordinates
+    int origin_x, origin_y;   // MSG_PAINT: the context's origin
+};
+
+// Test state, reset by each fixture. Windows outside it (left by an earlier
+// test of the same process) neither paint nor record.
+std::map<Window*, uint8_t> colours;
+std::vector<Received> received;
+std::vector<int> paint_counts(SCREEN_WIDTH* SCREEN_HEIGHT);
+// Windows live until the program ends; those a test leaves outside the tree
+// stay reachable from here.
+std::vector<Window*>* all_windows = new std::vector<Window*>;
+// A destroyed window leaves its handler nodes to whoever holds its chain.
+std::vector<HandlerNode*>* chains_of_destroyed = new std::vector<HandlerNode*>;
+
+void destroy(Window* window) {
+    chains_of_destroyed->push_back(window->handlers);
+    destroy_window(window);
+}
+
+std::vector<Box> boxes_of(const Rect* list) {
+    std::vector<Box> boxes;
+    for (const Rect* r = list; r != nullptr; r = r->next) {
+        boxes.push_back({r->x, r->y, r->width, r->height});
+    }
+    return boxes;
+}
+
+// Paints the whole window in its colour through the context, after noting
+// what it was given and counting the pixels of its region.
+void flat_painter(void* data, uint16_t code, void* param) {
+    auto* window = static_cast<Window*>(data);
+    auto colour = colours.find(window);
+    if (colour == colours.end()) return;
+    Received message{window, code, param, {}, 0, 0};
+    if (code == MSG_PAINT) {
+        auto* context = static_cast<DrawContext*>(param);
+        message.region = boxes_of(context->rects);
+        message.origin_x = context->x;
+        message.origin_y = context->y;
+        for (const Box& b : message.region) {
+            for (int y = b.y; y < b.y + b.height; y++) {
+                for (int x = b.x; x < b.x + b.width; x++) {
+                    if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+                        paint_counts[y * SCREEN_WIDTH + x]++;
+                    }
+                }
+            }
+        }
+        dc_fill_rect(context, 0, 0, window->width, window->height, colour->second);
+        // The top row and left column a shade apart, so that a window left
+        // at a wrong offset shows on the screen.
+        auto edge = static_cast<uint16_t>(colour->second + 1);
+        dc_fill_rect(context, 0, 0, window->width, 1, edge);
+        dc_fill_rect(context, 0, 1, 1, static_cast<int16_t>(window->height - 1), edge);
+    }
+    received.push_back(message);
+}
+
+Window* test_window(int x, int y, int width, int height) {
+    Window* window = create_window(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                   static_cast<int16_t>(width), static_cast<int16_t>(height));
+    all_windows->push_back(window);
+    colours[window] = static_cast<uint8_t>(10 + colours.size() * 7 % 200);  // 10 to 209
+    add_handler(window, 0, flat_painter);
+    return window;
+}
+
+void forget_messages() {
+    received.clear();
+    paint_counts.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+}
+
+std::vector<uint8_t> grab_screen() {
+    std::vector<uint8_t> screen(SCREEN_WIDTH * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        for (int x = 0; x < SCREEN_WIDTH; x++)
+            screen[y * SCREEN_WIDTH + x] = fake_screen_pixel(x, y);
+    }
+    return screen;
+}
+
+std::vector<int> area_of(const std::vector<Box>& boxes) {
+    std::vector<int> area(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    for (const Box& b : boxes) {
+        for (int y = b.y; y < b.y + b.height; y++) {
+            for (int x = b.x; x < b.x + b.width; x++) {
+                if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+                    area[y * SCREEN_WIDTH + x]++;
+                }
+            }
+        }
+    }
+    return area;
+}
+
+// The two lists of boxes cover the same pixels.
+::testing::AssertionResult same_area(const std::vector<Box>& actual,
+                                     const std::vector<Box>& expected) {
+    std::vector<int> a = area_of(actual), e = area_of(expected);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
+        if ((a[i] != 0) != (e[i] != 0)) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << i % SCREEN_WIDTH << ", " << i / SCREEN_WIDTH << ") is "
+                   << (a[i] != 0 ? "" : "not ") << "in the region";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The paint messages received since the last forget_messages, by window.
+std::vector<const Received*> paints_of(Window* window) {
+    std::vector<const Received*> paints;
+    for (const Received& r : received) {
+        if (r.window == window && r.code == MSG_PAINT) paints.push_back(&r);
+    }
+    return paints;
+}
+
+// Everything window painted since the last forget_messages.
+std::vector<Box> painted_by(Window* window) {
+    std::vector<Box> all;
+    for (const Received* r : paints_of(window))
+        all.insert(all.end(), r->region.begin(), r->region.end());
+    return all;
+}
+
+bool painted_nothing_but(const std::vector<Window*>& allowed) {
+    for (const Received& r : received) {
+        bool is_allowed = false;
+        for (Window* w : allowed) is_allowed |= r.window == w;
+        if (!is_allowed && r.code == MSG_PAINT && !r.region.empty()) return false;
+    }
+    return true;
+}
+
+int most_paints_of_a_pixel() {
+    int most = 0;
+    for (int count : paint_counts) most = std::max(most, count);
+    return most;
+}
+
+// Where a failing comparison leaves its pictures: beside the test binary, as
+// each test runs in a temporary directory that goes when it ends.
+std::string output_path(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string file = std::string(test->test_suite_name()) + "." + test->name() + "-" + name;
+    for (char& c : file) {
+        if (c == '/') c = '_';
+    }
+    return (error ? std::filesystem::current_path() : binary.parent_path()) / file;
+}
+
+void write_screen(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    write_bmp(screen_bitmap(), file);
+    std::fclose(file);
+}
+
+void put_screen(const std::vector<uint8_t>& pixels) {
+    Bitmap* screen = screen_bitmap();
+    for (int16_t y = 0; y < SCREEN_HEIGHT; y++) {
+        int32_t offset = pixel_offset(screen, 0, y);
+        for (int x = 0; x < SCREEN_WIDTH; x++)
+            put_next_pixel(screen, &offset, pixels[y * SCREEN_WIDTH + x]);
+    }
+}
+
+// The screen equals what a full repaint of the root paints on a cleared
+// screen, which must paint every pixel exactly once. On a difference both
+// screens are written as BMP files, named after the test and the label.
+::testing::AssertionResult screen_is_full_repaint(const std::string& label) {
+    std::vector<uint8_t> actual = grab_screen();
+    fill_rect(screen_bitmap(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, CLEARED);
+    forget_messages();
+    invalidate_window(root_window());
+    std::vector<uint8_t> expected = grab_screen();
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
+        if (paint_counts[i] != 1) {
+            return ::testing::AssertionFailure()
+                   << "the full repaint painted (" << i % SCREEN_WIDTH << ", " << i / SCREEN_WIDTH
+                   << ") " << paint_counts[i] << " times";
+        }
+    }
+    forget_messages();
+    int differences = 0, first = -1;
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
+        if (actual[i] != expected[i]) {
+            if (first < 0) first = i;
+            differences++;
+        }
+    }
+    if (differences == 0) return ::testing::AssertionSuccess();
+    std::string expected_path = output_path(label + "-expected.bmp");
+    std::string actual_path = output_path(label + "-actual.bmp");
+    write_screen(expected_path);
+    put_screen(actual);
+    write_screen(actual_path);
+    put_screen(expected);
+    return ::testing::AssertionFailure()
+           << differences << " pixels differ from a full repaint, the first at ("
+           << first % SCREEN_WIDTH << ", " << first / SCREEN_WIDTH << "): " << int(actual[first])
+           << " instead of " << int(expected[first]) << "; see " << actual_path << " and "
+           << expected_path;
+}
+
+class Painting : public testing::Test {
+   protected:
+    void SetUp() override {
+        static bool opened = false;
+        if (!opened) open_display(nullptr);
+        opened = true;
+        colours.clear();
+        colours[root_window()] = 1;
+        if (root_window()->handlers == nullptr) add_handler(root_window(), 0, flat_painter);
+        desktop = test_window(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        attach_window(desktop, root_window());
+        forget_messages();
+    }
+
+    Window* desktop = nullptr;
+};
+
+// ---- paint_tree, paint_siblings, invalidate_window ---------------------------
+
+TEST_F(Painting, TreeIsPaintedChildrenFirstFrontToBackWithRegionsCut) {
+    Window* window = test_window(100, 100, 100, 100);
+    Window* front = test_window(0, 0, 30, 30);
+    Window* back = test_window(20, 20, 30, 30);  // overlaps front's corner
+    Window* hidden = test_window(60, 60, 30, 30);
+    Window* outside = test_window(200, 0, 10, 10);  // beyond the window's right edge
+    link_front(outside, window);
+    link_front(hidden, window);
+    link_front(back, window);
+    link_front(front, window);
+    set_visible(hidden, 0);
+    link_front(window, root_window());
+
+    DrawContext* context =
+        create_draw_context(screen_bitmap(), create_rect(0, 0, 640, 480), 100, 100);
+    EXPECT_EQ(paint_tree(window, context, MSG_PAINT), context);
+    EXPECT_EQ(context->x, 100);
+    EXPECT_EQ(context->y, 100);
+    EXPECT_TRUE(same_area(
+        boxes_of(context->rects),
+        {{0, 0, 640, 100}, {0, 100, 100, 100}, {200, 100, 440, 100}, {0, 200, 640, 280}}));
+    end_draw(context);
+
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[0].window, front);
+    EXPECT_TRUE(same_area(received[0].region, {{100, 100, 30, 30}}));
+    EXPECT_EQ(received[0].origin_x, 100);
+    EXPECT_EQ(received[1].window, back);
+    EXPECT_TRUE(same_area(received[1].region, {{130, 120, 20, 30}, {120, 130, 10, 20}}));
+    EXPECT_EQ(received[1].origin_x, 120);
+    EXPECT_EQ(received[1].origin_y, 120);
+    EXPECT_EQ(received[2].window, outside) << "a visible child outside the region is still asked";
+    EXPECT_TRUE(received[2].region.empty());
+    EXPECT_EQ(received[3].window, window) << "the hidden child is never asked";
+    EXPECT_TRUE(same_area(
+        received[3].region,
+        {{150, 100, 50, 100}, {130, 100, 20, 20}, {100, 130, 20, 70}, {120, 150, 30, 50}}));
+    EXPECT_EQ(most_paints_of_a_pixel(), 1);
+}
+
+TEST_F(Painting, HiddenTreeNeitherPaintsNorCuts) {
+    Window* window = test_window(10, 10, 10, 10);
+    link_front(window, root_window());
+    set_visible(window, 0);
+    DrawContext* context = create_draw_context(screen_bitmap(), create_rect(0, 0, 50, 50), 10, 10);
+    paint_tree(window, context, MSG_PAINT);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(same_area(boxes_of(context->rects), {{0, 0, 50, 50}}));
+    end_draw(context);
+}
+
+TEST_F(Painting, SiblingsBehindArePaintedInOrderAndTheOriginEndsAtTheParent) {
+    Window* parent = test_window(50, 40, 200, 200);
+    Window* a = test_window(0, 0, 50, 50);
+    Window* b = test_window(10, 10, 50, 50);
+    Window* c = test_window(20, 20, 50, 50);
+    link_front(c, parent);
+    link_front(b, parent);
+    link_front(a, parent);
+    link_front(parent, root_window());
+    DrawContext* context =
+        create_draw_context(screen_bitmap(), create_rect(0, 0, 640, 480), 60, 50);
+    EXPECT_EQ(paint_siblings(b, context, MSG_PAINT), context);
+    EXPECT_EQ(context->x, 50);
+    EXPECT_EQ(context->y, 40);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].window, b);
+    EXPECT_EQ(received[1].window, c);
+    EXPECT_EQ(received[1].origin_x, 70);
+    EXPECT_TRUE(same_area(received[1].region, {{110, 60, 10, 50}, {70, 100, 40, 10}}));
+    end_draw(context);
+}
+
+TEST_F(Painting, InvalidateRepaintsTheVisiblePartOfTheSubtree) {
+    Window* window = test_window(100, 100, 100, 50);
+    Window* child = test_window(10, 10, 20, 20);
+    link_front(child, window);
+    link_front(window, root_window());
+    Window* cover = test_window(0, 0, 150, 480);  // covers the window's left half
+    link_front(cover, root_window());
+
+    invalidate_window(window);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].window, child);
+    EXPECT_TRUE(received[0].region.empty()) << "the child lies under the cover";
+    EXPECT_EQ(received[1].window, window);
+    EXPECT_TRUE(same_area(received[1].region, {{150, 100, 50, 50}}));
+    EXPECT_EQ(fake_screen_pixel(150, 101), colours[window]);
+    EXPECT_EQ(fake_screen_pixel(149, 100), colours[desktop]) << "the cover was never painted";
+
+    forget_messages();
+    show_window(cover, 0);
+    forget_messages();
+    invalidate_window(window);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_TRUE(same_area(received[0].region, {{110, 110, 20, 20}}));
+    EXPECT_TRUE(same_area(
+        received[1].region,
+        {{100, 100, 100, 10}, {100, 110, 10, 20}, {130, 110, 70, 20}, {100, 130, 100, 20}}));
+
+    forget_messages();
+    set_visible(window, 0);
+    invalidate_window(window);
+    EXPECT_TRUE(received.empty());
+}
+
+// ---- Window changes ----------------------------------------------------------
+
+TEST_F(Painting, AttachingPaintsTheNewSubtreeOnlyThenNotifies) {
+    Window* window = test_window(100, 100, 80, 60);
+    Window* child = test_window(5, 5, 10, 10);
+    link_front(child, window);
+    attach_window(window, root_window());
+
+    EXPECT_TRUE(paints_of(desktop).empty()) << "nothing of the desktop is uncovered";
+    EXPECT_TRUE(same_area(painted_by(child), {{105, 105, 10, 10}}));
+    EXPECT_TRUE(
+        same_area(painted_by(window),
+                  {{100, 100, 80, 5}, {100, 105, 5, 10}, {115, 105, 65, 10}, {100, 115, 80, 45}}));
+    EXPECT_EQ(most_paints_of_a_pixel(), 1);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back().window, root_window());
+    EXPECT_EQ(received.back().code, MSG_CHILD_ATTACHED);
+    EXPECT_EQ(received.back().param, window);
+    EXPECT_TRUE(screen_is_full_repaint("attach"));
+}
+
+TEST_F(Painting, DetachingRepaintsFromBehindThenNotifies) {
+    Window* other = test_window(300, 300, 50, 50);
+    attach_window(other, root_window());
+    Window* window = test_window(100, 100, 80, 60);
+    attach_window(window, root_window());
+    forget_messages();
+
+    detach_window(window);
+    ASSERT_GE(received.size(), 5u);
+    EXPECT_EQ(received[0].window, other) << "the sibling just behind comes first";
+    EXPECT_TRUE(received[0].region.empty());
+    EXPECT_EQ(received[1].window, desktop);
+    EXPECT_TRUE(same_area(received[1].region, {{100, 100, 80, 60}}));
+    // Then the old parent's subtree, whose windows find nothing left to paint.
+    EXPECT_EQ(received[2].window, other);
+    EXPECT_EQ(received[3].window, desktop);
+    EXPECT_EQ(received[4].window, root_window());
+    for (size_t i = 2; i < 5; i++) EXPECT_TRUE(received[i].region.empty()) << i;
+    ASSERT_EQ(received.size(), 6u);
+    EXPECT_EQ(received[5].window, root_window());
+    EXPECT_EQ(received[5].code, MSG_CHILD_DETACHED);
+    EXPECT_EQ(received[5].param, window);
+    EXPECT_TRUE(screen_is_full_repaint("detach"));
+
+    forget_messages();
+    detach_window(window);
+    EXPECT_TRUE(received.empty()) << "a window without a parent is left alone";
+}
+
+TEST_F(Painting, RaisingDrawsOnlyTheFormerlyCoveredPart) {
+    Window* window = test_window(100, 100, 100, 100);
+    attach_window(window, root_window());
+    Window* cover = test_window(150, 50, 200, 200);  // covers the right half
+    attach_window(cover, root_window());
+    forget_messages();
+
+    attach_window(window, root_window());
+    EXPECT_TRUE(same_area(painted_by(window), {{150, 100, 50, 100}}));
+    EXPECT_TRUE(painted_nothing_but({window}));
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back().window, root_window());
+    EXPECT_EQ(received.back().code, MSG_CHILD_RAISED);
+    EXPECT_EQ(received.back().param, nullptr);
+    EXPECT_TRUE(screen_is_full_repaint("raise"));
+}
+
+TEST_F(Painting, MovingToAnotherParentNotifiesBothAfterTheRepaint) {
+    Window* old_parent = test_window(0, 0, 300, 300);
+    Window* new_parent = test_window(320, 0, 300, 300);
+    attach_window(old_parent, root_window());
+    attach_window(new_parent, root_window());
+    Window* window = test_window(10, 10, 50, 50);
+    attach_window(window, old_parent);
+    forget_messages();
+
+    attach_window(window, new_parent);
+    std::vector<uint16_t> codes;
+    size_t last_paint = 0;
+    for (size_t i = 0; i < received.size(); i++) {
+        if (received[i].code == MSG_PAINT) last_paint = i;
+        if (received[i].code != MSG_PAINT) codes.push_back(received[i].code);
+    }
+    ASSERT_EQ(codes, (std::vector<uint16_t>{MSG_CHILD_DETACHED, MSG_CHILD_ATTACHED}));
+    const Received& detached = received[received.size() - 2];
+    const Received& attached = received[received.size() - 1];
+    EXPECT_GT(received.size() - 2, last_paint);
+    EXPECT_EQ(detached.window, old_parent);
+    EXPECT_EQ(detached.param, window);
+    EXPECT_EQ(attached.window, new_parent);
+    EXPECT_EQ(attached.param, window);
+    EXPECT_TRUE(same_area(painted_by(window), {{330, 10, 50, 50}}));
+    EXPECT_TRUE(same_area(painted_by(old_parent), {{10, 10, 50, 50}}));
+    EXPECT_TRUE(screen_is_full_repaint("reparent"));
+}
+
+TEST_F(Painting, MovingPaintsTheNewRegionAndTheUncoveredStrip) {
+    Window* window = test_window(100, 100, 80, 60);
+    attach_window(window, root_window());
+    forget_messages();
+
+    move_window(window, 110, 100, 80, 60);
+    EXPECT_TRUE(same_area(painted_by(window), {{110, 100, 80, 60}}));
+    EXPECT_TRUE(same_area(painted_by(desktop), {{100, 100, 10, 60}}));
+    EXPECT_TRUE(painted_nothing_but({window, desktop}));
+    for (const Received& r : received) EXPECT_NE(r.code, MSG_CHILD_ATTACHED);
+    EXPECT_EQ(most_paints_of_a_pixel(), 1);
+    EXPECT_TRUE(screen_is_full_repaint("move"));
+}
+
+TEST_F(Painting, ResizingInPlacePaintsOnlyWhatIsNew) {
+    Window* window = test_window(100, 100, 80, 60);
+    attach_window(window, root_window());
+    forget_messages();
+
+    move_window(window, 100, 100, 100, 60);
+    EXPECT_TRUE(same_area(painted_by(window), {{180, 100, 20, 60}}));
+    EXPECT_TRUE(painted_nothing_but({window}));
+    EXPECT_TRUE(screen_is_full_repaint("grow"));
+
+    move_window(window, 100, 100, 70, 50);
+    EXPECT_TRUE(painted_by(window).empty());
+    EXPECT_TRUE(same_area(painted_by(desktop), {{170, 100, 30, 60}, {100, 150, 70, 10}}));
+    EXPECT_TRUE(screen_is_full_repaint("shrink"));
+}
+
+TEST_F(Painting, HidingRepaintsFromBehindAndShowingPaintsTheWindowWhole) {
+    Window* window = test_window(100, 100, 80, 60);
+    attach_window(window, root_window());
+    forget_messages();
+
+    show_window(window, 0);
+    EXPECT_TRUE(paints_of(window).empty());
+    EXPECT_TRUE(same_area(painted_by(desktop), {{100, 100, 80, 60}}));
+    EXPECT_TRUE(screen_is_full_repaint("hide"));
+
+    show_window(window, 1);
+    EXPECT_TRUE(same_area(painted_by(window), {{100, 100, 80, 60}}));
+    EXPECT_TRUE(painted_nothing_but({window}));
+    EXPECT_TRUE(screen_is_full_repaint("show"));
+}
+
+TEST_F(Painting, AttachingBehindASiblingPaintsWhatIsStillVisible) {
+    Window* front = test_window(100, 100, 50, 50);
+    attach_window(front, root_window());
+    Window* window = test_window(120, 120, 50, 50);
+    forget_messages();
+
+    attach_behind(window, front);
+    EXPECT_EQ(window->prev, front);
+    EXPECT_TRUE(same_area(painted_by(window), {{150, 120, 20, 50}, {120, 150, 30, 20}}));
+    EXPECT_TRUE(painted_nothing_but({window}));
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back().window, root_window());
+    EXPECT_EQ(received.back().code, MSG_CHILD_ATTACHED);
+    EXPECT_TRUE(screen_is_full_repaint("behind"));
+
+    // Sent behind a window that is itself behind: a lowering, told as a raise.
+    Window* back = test_window(0, 0, 10, 10);
+    attach_behind(back, window);
+    forget_messages();
+    attach_behind(front, window);
+    EXPECT_EQ(window->next, front);
+    EXPECT_TRUE(same_area(painted_by(window), {{120, 120, 30, 30}}));
+    EXPECT_EQ(received.back().code, MSG_CHILD_RAISED);
+    EXPECT_TRUE(screen_is_full_repaint("lower"));
+}
+
+// A link into the window's own subtree is refused by the tree; the change then
+// has nothing to paint and nothing to tell.
+TEST_F(Painting, RefusedAttachPaintsAndTellsNothing) {
+    Window* window = test_window(100, 100, 80, 60);
+    Window* child = test_window(10, 10, 20, 20);
+    attach_window(window, root_window());
+    attach_window(child, window);
+    forget_messages();
+
+    attach_window(window, child);
+    attach_window(window, window);
+    attach_behind(window, child);
+    attach_behind(window, window);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(window_parent(window), root_window());
+    EXPECT_EQ(window_parent(child), window);
+}
+
+// Behind the root, or a window outside the tree, there is no place among
+// siblings to go to.
+TEST_F(Painting, AttachingBehindAWindowWithoutParentDoesNothing) {
+    Window* window = test_window(100, 100, 80, 60);
+    attach_window(window, root_window());
+    Window* loose = test_window(0, 0, 10, 10);
+    forget_messages();
+
+    attach_behind(window, loose);
+    attach_behind(window, root_window());
+    attach_behind(loose, root_window());
+    EXPECT_EQ(loose->next, nullptr);
+    EXPECT_EQ(root_window()->next, nullptr);
+    EXPECT_EQ(loose->prev, nullptr);
+    EXPECT_EQ(window_parent(window), root_window());
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(Painting, DestroyingDetachesAndLeavesNoLinksToTheRecord) {
+    Window* window = test_window(100, 100, 80, 60);
+    Window* first = test_window(0, 0, 10, 10);
+    Window* second = test_window(20, 0, 10, 10);
+    attach_window(window, root_window());
+    attach_window(second, window);
+    attach_window(first, window);
+    set_capture(window);
+    forget_messages();
+
+    colours.erase(window);  // its handler must not be called once it is gone
+    destroy(window);
+    EXPECT_TRUE(same_area(painted_by(desktop), {{100, 100, 80, 60}}));
+    EXPECT_EQ(received.back().code, MSG_CHILD_DETACHED);
+    EXPECT_EQ(get_capture(), nullptr);
+    for (Window* child : {first, second}) {
+        EXPECT_EQ(child->prev, nullptr);
+        EXPECT_EQ(child->next, nullptr);
+        EXPECT_EQ(window_parent(child), nullptr);
+    }
+    EXPECT_TRUE(screen_is_full_repaint("destroy"));
+    // The children can be used again.
+    attach_window(first, root_window());
+    EXPECT_TRUE(same_area(painted_by(first), {{0, 0, 10, 10}}));
+
+    // Behind a window outside the tree, the record still has links to undo.
+    Window* loose = test_window(0, 0, 10, 10);
+    Window* behind = test_window(0, 0, 10, 10);
+    link_behind(behind, loose);
+    destroy(behind);
+    EXPECT_EQ(loose->next, nullptr);
+
+    destroy_window(root_window());
+    EXPECT_EQ(root_window()->first_child, first);
+}
+
+// ---- Changes asked for while painting ----------------------------------------
+
+Window* shown_while_painting = nullptr;
+
+void showing_painter(void*, uint16_t code, void*) {
+    if (code != MSG_PAINT || shown_while_painting == nullptr) return;
+    Window* window = shown_while_painting;
+    shown_while_painting = nullptr;
+    show_window(window, 1);
+}
+
+// Shown at once, the window in front would be painted over by the desktop:
+// the walk in progress passed it while it was hidden and did not cut it out.
+TEST_F(Painting, ChangesAskedForWhilePaintingRunAfterThePainting) {
+    Window* window = test_window(100, 100, 80, 60);
+    add_handler(window, 1, showing_painter);
+    Window* hidden = test_window(60, 60, 60, 60);  // in front, over the window and the desktop
+    attach_window(window, root_window());
+    attach_window(hidden, root_window());
+    show_window(hidden, 0);
+    shown_while_painting = hidden;
+    forget_messages();
+
+    invalidate_window(root_window());
+    EXPECT_EQ(hidden->visible, 1);
+    std::vector<Window*> order;
+    for (const Received& r : received) order.push_back(r.window);
+    // The whole walk first: the window, the desktop, the root; then the show.
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], window);
+    EXPECT_EQ(order[1], desktop);
+    EXPECT_EQ(order[2], root_window());
+    EXPECT_EQ(order[3], hidden);
+    EXPECT_TRUE(same_area(received[3].region, {{60, 60, 60, 60}}));
+    EXPECT_TRUE(screen_is_full_repaint("deferred"));
+}
+
+Window* destroyed_while_painting = nullptr;
+
+void destroying_painter(void* data, uint16_t code, void* param) {
+    flat_painter(data, code, param);
+    if (code == MSG_PAINT && destroyed_while_painting != nullptr) {
+        Window* doomed = destroyed_while_painting;
+        destroyed_while_painting = nullptr;
+        colours.erase(doomed);
+        destroy(doomed);
+    }
+}
+
+// The walk holds the window it is painting; releasing it then would pull the
+// record from under the walk.
+TEST_F(Painting, WindowDestroyedWhilePaintingGoesAfterThePainting) {
+    Window* window = test_window(100, 100, 80, 60);
+    Window* child = test_window(10, 10, 20, 20);
+    add_handler(child, 1, destroying_painter);
+    attach_window(window, root_window());
+    attach_window(child, window);
+    destroyed_while_painting = window;
+    forget_messages();
+
+    invalidate_window(root_window());
+    EXPECT_EQ(window_parent(child), nullptr);
+    EXPECT_TRUE(screen_is_full_repaint("destroyed"));
+}
+
+// ---- The repaint oracle --------------------------------------------------------
+
+// After every change of a random sequence (attach, attach behind, detach,
+// move, show, hide, raise), the screen equals a full repaint; no pixel was
+// painted twice by one change; and nothing was painted outside the changed
+// window's old and new visible regions.
+class RepaintOracle : public Painting, public testing::WithParamInterface<unsigned> {};
+
+std::vector<Box> visible_region(Window* window) {
+    DrawContext* context = begin_draw(window);
+    if (context == nullptr) return {};
+    std::vector<Box> region = boxes_of(context->rects);
+    end_draw(context);
+    return region;
+}
+
+TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
+    const unsigned seed = GetParam();
+    std::mt19937 random(seed);
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+
+    std::vector<Window*> pool;
+    for (int i = 0; i < 9; i++) {
+        pool.push_back(
+            test_window(between(-40, 560), between(-40, 400), between(10, 200), between(10, 160)));
+    }
+    // Parents a window may be given: the root, the desktop and the pool.
+    std::vector<Window*> parents = {root_window(), desktop};
+    parents.insert(parents.end(), pool.begin(), pool.end());
+    for (Window* w : pool) attach_window(w, parents[between(0, parents.size() - 1)]);
+    auto name_of = [&](Window* w) {
+        for (size_t i = 0; i < parents.size(); i++) {
+            if (parents[i] == w)
+                return i == 0   ? std::string("root")
+                       : i == 1 ? std::string("desktop")
+                                : "window " + std::to_string(i - 2);
+        }
+        return std::string("?");
+    };
+
+    for (int step = 0; step < 40; step++) {
+        Window* w = pool[between(0, pool.size() - 1)];
+        std::string what;
+        std::vector<Box> before = visible_region(w);
+        forget_messages();
+        switch (between(0, 6)) {
+            case 0: {
+                Window* parent = parents[between(0, parents.size() - 1)];
+                what = "attach " + name_of(w) + " to " + name_of(parent);
+                attach_window(w, parent);
+                break;
+            }
+            case 1: {
+                Window* sibling = pool[between(0, pool.size() - 1)];
+                what = "attach " + name_of(w) + " behind " + name_of(sibling);
+                attach_behind(w, sibling);
+                break;
+            }
+            case 2:
+                what = "detach " + name_of(w);
+                detach_window(w);
+                break;
+            case 3:
+            case 4: {
+                int x = between(-60, 600), y = between(-60, 440);
+                int width = between(0, 9) == 0 ? 0 : between(1, 220);
+                int height = between(1, 180);
+                what = "move " + name_of(w) + " to " + std::to_string(x) + ", " +
+                       std::to_string(y) + ", " + std::to_string(width) + " x " +
+                       std::to_string(height);
+                move_window(w, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                            static_cast<int16_t>(width), static_cast<int16_t>(height));
+                break;
+            }
+            case 5:
+                what = (w->visible ? "hide " : "show ") + name_of(w);
+                show_window(w, w->visible ? 0 : 1);
+                break;
+            case 6:
+                what = "raise " + name_of(w);
+                if (window_parent(w) != nullptr) attach_window(w, window_parent(w));
+                break;
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " +
+                     what);
+        ASSERT_LE(most_paints_of_a_pixel(), 1);
+        std::vector<Box> allowed = before;
+        std::vector<Box> after = visible_region(w);
+        allowed.insert(allowed.end(), after.begin(), after.end());
+        std::vector<int> allowed_area = area_of(allowed);
+        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
+            ASSERT_TRUE(paint_counts[i] == 0 || allowed_area[i] != 0)
+                << "painted (" << i % SCREEN_WIDTH << ", " << i / SCREEN_WIDTH
+                << "), outside the window's old and new regions";
+        }
+        ASSERT_TRUE(
+            screen_is_full_repaint("seed" + std::to_string(seed) + "-step" + std::to_string(step)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::Range(1u, 13u));
+
+}  // namespace
