@@ -1,6 +1,6 @@
 // The board's cell pictures: a rounded tile lit from the top left, with a
-// bevelled rim, a slightly darkening face and a glint, in the six colours of
-// the game; and a shallow empty well for a cell that holds nothing.
+// dark outline, a bevelled rim, a face and a glint, in the six colours of the
+// game; and a shallow empty well for a cell that holds nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -15,12 +15,19 @@ struct CellColour {
     int red, green, blue;  // cube levels of the tile's colour
 };
 
-// In colour-code order; code 0 is the empty cell.
+// In colour-code order. Code 0, the empty cell, is drawn in the ground's
+// greys and uses no colour of its own.
+// clang-format off
 const CellColour cell_colours[7] = {
-    {"cell\\gray.bmp", 4, 4, 4},   {"cell\\red.bmp", 5, 0, 0},  {"cell\\green.bmp", 0, 4, 0},
-    {"cell\\yellow.bmp", 5, 5, 0}, {"cell\\blue.bmp", 0, 2, 5}, {"cell\\magenta.bmp", 5, 0, 5},
-    {"cell\\cyan.bmp", 0, 5, 5},
+    {"cell\\gray.bmp",    0, 0, 0},
+    {"cell\\red.bmp",     5, 0, 0},
+    {"cell\\green.bmp",   0, 4, 0},
+    {"cell\\yellow.bmp",  5, 5, 0},
+    {"cell\\blue.bmp",    0, 2, 5},
+    {"cell\\magenta.bmp", 5, 0, 5},
+    {"cell\\cyan.bmp",    0, 5, 5},
 };
+// clang-format on
 
 constexpr double corner_radius = 3.5;
 
@@ -60,6 +67,7 @@ double light_on(const RimPlace& place) {
     return place.normal_x * lx + place.normal_y * ly;
 }
 
+// Levels are steps of the colour's ramp, full being the colour itself.
 Bitmap* make_tile(const CellColour& colour) {
     int full = 0;
     Ramp ramp = hue_ramp(colour.red, colour.green, colour.blue, &full);
