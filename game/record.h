@@ -1,0 +1,33 @@
+// The record of the ten best final scores: the list in memory, best first,
+// the Record window that shows it, and the file "record.txt" that keeps it
+// between runs, one decimal number a line.
+#pragma once
+
+#include <cstdint>
+
+struct Window;
+
+constexpr int16_t RECORD_PLACES = 10;
+constexpr const char* RECORD_FILE = "record.txt";
+
+// ---- Window ----------------------------------------------------------------------
+
+// Builds the Record window, a framed window titled "Record" around a 100 × 210
+// panel with the places 1 to 10 and their scores, reads the list from
+// "record.txt" and attaches the window to the root at (400, 10). Once, at
+// start-up, after the desktop exists. A missing or unreadable file leaves the
+// list at zeros.
+Window* create_record_window();
+// The window create_record_window built, for showing and hiding it; null
+// before.
+Window* record_window();
+
+// ---- Scores ----------------------------------------------------------------------
+
+// Offers a final score to the list, once per game when it ends. A score above
+// the tenth entry enters below every entry at least as high, the tenth drops
+// out, the labels show the new list and the file is rewritten; any other
+// score changes nothing at all.
+void record_score(int16_t score);
+// Entry place (0 the best, to 9) of the list.
+int16_t record_entry(int16_t place);
