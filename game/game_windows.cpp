@@ -1,0 +1,136 @@
+#include "game/game_windows.h"
+
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "game/board.h"
+#include "game/board_window.h"
+#include "game/help.h"
+#include "game/record.h"
+#include "gfx/bmp.h"
+#include "widgets/font.h"
+#include "widgets/framed_window.h"
+#include "widgets/menu.h"
+#include "widgets/panel.h"
+#include "win/paint.h"
+#include "win/window.h"
+
+static constexpr uint16_t TEXT_COLOUR = 215;  // black
+static constexpr const char* SCORE_CAPTION = "Score : ";
+
+static Window* the_game_window;
+static Window* command_items[GAME_COMMAND_COUNT];
+
+Bitmap* load_game_picture(const char* path) {
+    Bitmap* picture = load_bmp(path);
+    if (picture == nullptr) refuse_missing_file(path);
+    return picture;
+}
+
+Window* command_item(GameCommand command) {
+    return command_items[command];
+}
+
+Window* game_window() {
+    return the_game_window;
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+static void start_game(int16_t new_seed) {
+    deal_board(new_seed);
+    set_label_text(score_label(), "0");
+    invalidate_window(the_game_window);
+}
+
+static void new_game_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) start_game(1);
+}
+
+static void retry_game_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) start_game(0);
+}
+
+static void exit_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) quit_event_loop();
+}
+
+static void show_record_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) show_window(record_window(), 1);
+}
+
+static void hide_record_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) show_window(record_window(), 0);
+}
+
+static void show_help_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) show_window(help_window(), 1);
+}
+
+static void hide_help_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) show_window(help_window(), 0);
+}
+
+// ---- Building ------------------------------------------------------------------
+
+static Window* text_label(const char* text) {
+    return create_label(text, system_font(), TEXT_COLOUR);
+}
+
+// A bar entry, or an item that opens a submenu: returns the pull-down it opens.
+static Window* add_submenu(const char* text, Window* menu) {
+    return add_menu(add_menu_item(text_label(text), menu));
+}
+
+static void add_command(const char* text, Window* menu, GameCommand command,
+                        MessageHandler handler) {
+    Window* item = add_menu_item(text_label(text), menu);
+    add_handler(item, 0, handler);
+    command_items[command] = item;
+}
+
+// File: New Game, Retry Game, Exit. Window: Record and Help, each opening a
+// submenu of Show and Hide. Made top to bottom, each pull-down right after
+// the entry that opens it.
+static void build_menus(Window* bar) {
+    Window* file = add_submenu("File", bar);
+    add_command("New Game", file, COMMAND_NEW_GAME, new_game_command);
+    add_command("Retry Game", file, COMMAND_RETRY_GAME, retry_game_command);
+    add_command("Exit", file, COMMAND_EXIT, exit_command);
+
+    Window* windows = add_submenu("Window", bar);
+    Window* record = add_submenu("Record", windows);
+    add_command("Show", record, COMMAND_SHOW_RECORD, show_record_command);
+    add_command("Hide", record, COMMAND_HIDE_RECORD, hide_record_command);
+    Window* help = add_submenu("Help", windows);
+    add_command("Show", help, COMMAND_SHOW_HELP, show_help_command);
+    add_command("Hide", help, COMMAND_HIDE_HELP, hide_help_command);
+}
+
+void create_game_windows() {
+    for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; colour++) {
+        set_cell_image(colour, load_game_picture(CELL_IMAGE_FILES[colour]));
+    }
+    load_help_pages();
+
+    deal_board(1);
+
+    Window* board = create_window(0, 0, BOARD_WINDOW_SIZE, BOARD_WINDOW_SIZE);
+    add_handler(board, 0, board_handler);
+    Window* score = text_label("0");
+    set_score_label(score);
+
+    // The score line lies directly under the board, the digits right after
+    // the caption, which ends in a space.
+    Window* content =
+        create_panel(board->width, static_cast<int16_t>(board->height + score->height));
+    place_child(board, content, 0, 0);
+    place_child(text_label(SCORE_CAPTION), content, 0, board->height);
+    place_child(score, content, text_width(SCORE_CAPTION, system_font()), board->height);
+
+    the_game_window = create_framed_window("Tarvolin", content);
+    build_menus(create_menu_bar(the_game_window));
+    place_child(the_game_window, root_window(), 10, 10);
+
+    create_record_window();
+    create_help_window();
+}
