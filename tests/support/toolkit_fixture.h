@@ -1,0 +1,85 @@
+// Shared by the widget suites: toolkit files written by the test itself
+// (flat or patterned BMP pieces, border sets of chosen thicknesses, a small
+// font whose glyphs can be read back from the screen), the start-up of the
+// window system on the test double, pointer input through device packets
+// delivered as the main loop delivers it, and screen checks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win/window.h"
+
+// ---- Files ---------------------------------------------------------------------
+
+// An uncompressed 8-bit BMP whose pixel (c, r) is pixel (c, r), at a host
+// path ("brimsett.dat/desktop.bmp"); its directories are made.
+void write_bmp_file(const std::string& host_path, int width, int height,
+                    const std::function<uint8_t(int c, int r)>& pixel);
+void write_flat_bmp(const std::string& host_path, int width, int height, uint8_t colour);
+
+// A border set in "brimsett.dat/border/<name>/". Thicknesses are those of the
+// normal look; the pressed look has them turned round, as the pieces are
+// shared. Edges are in edge (both looks share their files), the normal
+// corners in edge, the pressed corners in pressed_edge, and each centre in
+// its own colour, 2 × 2.
+struct BorderSetFiles {
+    int top, right, bottom, left;
+    uint8_t edge, centre;
+    uint8_t pressed_edge, pressed_centre;
+};
+void write_border_set(const std::string& name, const BorderSetFiles& set);
+
+// "brimsett.dat/system.bdf": glyphs for 20h to 7Eh, each cell_width ×
+// cell_height (3 to 8 wide, 7 to 16 high). Column 0 is ink on every row,
+// column 1 is ink on row r when bit r of the code is set, the other columns
+// are background; the space has no ink at all. So a glyph's ink shows where
+// it stands and which character it is, and its background what was painted
+// under it.
+void write_test_font(int cell_width, int cell_height);
+
+// ---- Start-up and input ---------------------------------------------------------------
+
+// The display (no pointer image, so the pointer never shows in screen
+// checks), the pointing device, the pointer records, the desktop and the
+// message queue, once per process; the pointer is then at (0, 0). The
+// toolkit files must be written first.
+void start_window_system();
+
+// Delivers every waiting message as the main loop does: pointer messages go
+// to the capture's chain while a capture is set.
+void deliver_messages();
+// Moves the pointer to screen (x, y) with the left button as it is, in
+// packets of at most 127 pixels an axis, and delivers the messages.
+void move_to(int16_t x, int16_t y);
+void press();
+void release();
+// Moves to (x, y) and changes the left button in one packet: a fast hand
+// whose move and button change arrive together. The distance must fit one
+// packet.
+void move_and_set_button(int16_t x, int16_t y, uint16_t left);
+uint16_t left_button_held();
+// The pointer's screen position as the packets left it.
+int16_t pointer_screen_x();
+int16_t pointer_screen_y();
+
+// Windows live until the program ends; holding them here keeps the leak
+// checker from taking the ones a test has detached for lost. Returns window.
+Window* keep_window(Window* window);
+
+// ---- Screen checks ------------------------------------------------------------------
+
+std::vector<uint8_t> grab_screen();
+// Pixel (x, y) of the window, in its own coordinates, as the screen shows it.
+int pixel_of(Window* window, int16_t x, int16_t y);
+// The screen equals what a full repaint of the root paints on a cleared
+// screen: whatever a change covered or uncovered has been drawn again.
+::testing::AssertionResult screen_is_full_repaint();
+// The text the test font's glyphs show in the window from its (x, y), read
+// glyph by glyph; '?' for a cell that holds no glyph's ink.
+std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, int cell_width,
+                       uint8_t ink);
