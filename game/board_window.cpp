@@ -119,6 +119,14 @@ static void press(Window* window, const MouseEvent* event) {
     }
 }
 
+// Erasing the outline paints ground over whatever of the banner it crossed;
+// the banner's ink is drawn again at once, so that it stays whole while the
+// player goes on dragging after the end of a game.
+static void erase_selection(DrawContext* context) {
+    draw_selection(context, BOARD_GROUND_COLOUR);
+    draw_banner(context);
+}
+
 // The event was addressed to whatever lies under the pointer; it is taken
 // relative to the board window, which holds the capture for the whole drag.
 // The outline is redrawn on every move, also when its cell stays the same.
@@ -128,7 +136,7 @@ static void follow(Window* window, MouseEvent* event) {
     int16_t column = clamped_cell(event->x);
     int16_t row = clamped_cell(event->y);
     DrawContext* context = begin_draw(window);
-    if (context != nullptr) draw_selection(context, BOARD_GROUND_COLOUR);
+    if (context != nullptr) erase_selection(context);
     drag.current_column = column;
     drag.current_row = row;
     if (context != nullptr) {
@@ -145,7 +153,7 @@ static void release(Window* window, MouseEvent* event) {
     if (drag.dragging == 0) return;
     relocate_mouse_event(window, event);
     DrawContext* context = begin_draw(window);
-    if (context != nullptr) draw_selection(context, BOARD_GROUND_COLOUR);
+    if (context != nullptr) erase_selection(context);
     drag.dragging = 0;
     if (play_move(context, drag.start_column, drag.start_row, drag.current_column,
                   drag.current_row) == 1) {
