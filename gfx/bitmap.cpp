@@ -104,6 +104,24 @@ static uint8_t* display_byte(int32_t* offset) {
     return real_mode_memory(window_state.segment, static_cast<uint16_t>(within));
 }
 
+// ---- Counting display writes -----------------------------------------------
+
+static DisplayWriteHook write_hook;
+
+void set_display_write_hook(DisplayWriteHook hook) {
+    write_hook = hook;
+}
+
+bool display_writes_counted() {
+    return write_hook != nullptr;
+}
+
+void note_display_stores(int32_t offset, int32_t length) {
+    if (write_hook == nullptr || length <= 0) return;
+    write_hook(static_cast<uint32_t>(offset) + window_state.position * window_state.granularity,
+               static_cast<uint32_t>(length));
+}
+
 // ---- Pixel addressing -------------------------------------------------------
 
 // Computed in unsigned 32-bit arithmetic so that it wraps as the signed
@@ -122,6 +140,7 @@ void put_next_pixel(Bitmap* bitmap, int32_t* offset, uint16_t value) {
         bitmap->pixels[static_cast<uint16_t>(*offset)] = static_cast<uint8_t>(value);
     } else if (uint8_t* byte = display_byte(offset)) {
         *byte = static_cast<uint8_t>(value);
+        note_display_stores(*offset, 1);
     }
     ++*offset;
 }
@@ -142,6 +161,26 @@ uint16_t get_pixel(const Bitmap* bitmap, int16_t x, int16_t y) {
     int32_t offset = pixel_offset(bitmap, x, y);
     return get_next_pixel(bitmap, &offset);
 }
+
+// ---- Runs of pixels ---------------------------------------------------------
+
+// A memory run ends where the buffer index, the low 16 bits of the offset,
+// wraps round. A display run ends at the end of the mapped window; past it,
+// and in a window that can't be mapped in one piece, runs are one byte long,
+// found as display_byte finds them.
+PixelRun pixel_run(const Bitmap* bitmap, int32_t* offset, int32_t length) {
+    if (bitmap->kind == BITMAP_MEMORY) {
+        auto index = static_cast<uint16_t>(*offset);
+        return {bitmap->pixels + index, std::min<int32_t>(length, 0x10000 - index)};
+    }
+    uint8_t* byte = display_byte(offset);
+    auto within = static_cast<uint32_t>(*offset);
+    if (byte == nullptr || within >= mapped_bytes) return {byte, 1};
+    return {byte, static_cast<int32_t>(
+                      std::min<uint32_t>(static_cast<uint32_t>(length), mapped_bytes - within))};
+}
+
+// ---- Span clipping ----------------------------------------------------------
 
 // The end is taken at full width, so that a span reaching past 32,767 is cut
 // at high rather than wrapped around to nothing.

@@ -68,6 +68,41 @@ void put_next_pixel(Bitmap* bitmap, int32_t* offset, uint16_t value);
 uint16_t get_next_pixel(const Bitmap* bitmap, int32_t* offset);
 uint16_t get_pixel(const Bitmap* bitmap, int16_t x, int16_t y);
 
+// ---- Runs of pixels ---------------------------------------------------------
+
+// A stretch of a row that lies in one piece of memory, so that a primitive
+// can handle it at once rather than pixel by pixel.
+struct PixelRun {
+    // The pixel at the offset. Null for a display byte the window can't show
+    // (length 1): a store passes over it and a read sees 0, as with
+    // put_next_pixel and get_next_pixel.
+    uint8_t* bytes;
+    int32_t length;  // pixels from bytes on, 1 up to the length asked for
+};
+
+// The longest run of at most length (at least 1) pixels from *offset. On the
+// display window A moves first exactly when put_next_pixel would move it, and
+// *offset is then relative to the new window; the run never reaches past the
+// window. Walking a row run by run therefore moves the window at the same
+// pixels as walking it one pixel at a time. *offset is not advanced.
+PixelRun pixel_run(const Bitmap* bitmap, int32_t* offset, int32_t length);
+
+// ---- Counting display writes -----------------------------------------------
+
+// Called with the display memory address and the length of every stretch of
+// pixels stored into display memory, for measuring what a repaint costs.
+// Null, the default, counts nothing.
+using DisplayWriteHook = void (*)(uint32_t address, uint32_t length);
+void set_display_write_hook(DisplayWriteHook hook);
+// Whether a hook is set, for drawing code that reports its own stores.
+bool display_writes_counted();
+// Reports length pixels stored from display offset on (relative to the
+// current window) to the hook, if one is set. put_next_pixel reports its own
+// stores; code that stores through a PixelRun reports them with this.
+void note_display_stores(int32_t offset, int32_t length);
+
+// ---- Span clipping ----------------------------------------------------------
+
 // Clips the half-open span [*start, *start + *length) to [low, high). Returns
 // the number of positions cut from the front, for the caller to add to its
 // source coordinates; *length ends zero or negative when nothing is left.

@@ -1,11 +1,16 @@
 #include "gfx/primitives.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 // Every primitive walks its rectangle row by row from the top: one
-// pixel_offset at the start of a row, then the sequential accesses. A target
-// pixel that stays as it was is passed over with get_next_pixel, so that the
-// running offset, and the display window with it, keep in step.
+// pixel_offset at the start of a row, then the row run by run, each run of
+// pixels that lie together in memory handled at once: a fill is a memset, an
+// XOR and a keyed store take eight pixels to a 64-bit word. Runs end where
+// the display window would move, so the window moves at the same pixels as
+// when a row is walked pixel by pixel; gfx/primitives_plain.cpp walks it so,
+// and the tests hold these forms to it.
 
 // Cuts one axis of a drawing to the target's extent [0, target_limit); the
 // cut is added to the source position so that what stays visible is what
@@ -22,8 +27,102 @@ static bool transparent(uint16_t value) {
     return (value & 0xFF) == TRANSPARENT_INDEX;
 }
 
-static void pass_over(Bitmap* bitmap, int32_t* offset) {
-    get_next_pixel(bitmap, offset);
+static bool counted(const Bitmap* bitmap) {
+    return bitmap->kind == BITMAP_DISPLAY && display_writes_counted();
+}
+
+// ---- Eight pixels to a word ---------------------------------------------------
+
+constexpr uint64_t EVERY_BYTE = 0x0101010101010101;  // times a byte: that byte eight times
+constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7F;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080;
+
+static uint64_t load_word(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+static void store_word(uint8_t* bytes, uint64_t word) {
+    std::memcpy(bytes, &word, sizeof word);
+}
+
+// FFh in each byte of the word that is not TRANSPARENT_INDEX, 0 in each that
+// is. A byte of the difference is non-zero exactly when adding 7Fh to its low
+// seven bits carries into its top bit or that bit is set already; the sum
+// never carries into the next byte.
+static uint64_t opaque_bytes(uint64_t word) {
+    uint64_t difference = word ^ (EVERY_BYTE * TRANSPARENT_INDEX);
+    uint64_t non_zero = (((difference & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | difference) & HIGH_BITS;
+    return (non_zero >> 7) * 0xFF;
+}
+
+// Stores count source bytes over the target's, keyed. The two don't overlap.
+static void store_keyed_bytes(uint8_t* to, const uint8_t* from, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t source = load_word(from + i);
+        uint64_t opaque = opaque_bytes(source);
+        if (opaque == ~uint64_t{0})
+            store_word(to + i, source);
+        else if (opaque != 0)
+            store_word(to + i, (source & opaque) | (load_word(to + i) & ~opaque));
+    }
+    for (; i < count; ++i)
+        if (!transparent(from[i])) to[i] = from[i];
+}
+
+static void xor_bytes(uint8_t* bytes, int32_t count, uint8_t value) {
+    uint64_t pattern = EVERY_BYTE * value;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) store_word(bytes + i, load_word(bytes + i) ^ pattern);
+    for (; i < count; ++i) bytes[i] ^= value;
+}
+
+// Reports the stretches of opaque source bytes stored from display offset on.
+static void note_keyed_stores(int32_t offset, const uint8_t* from, int32_t count) {
+    int32_t i = 0;
+    while (i < count) {
+        if (transparent(from[i])) {
+            ++i;
+            continue;
+        }
+        int32_t start = i;
+        while (i < count && !transparent(from[i])) ++i;
+        note_display_stores(offset + start, i - start);
+    }
+}
+
+// ---- Walking rows run by run ----------------------------------------------------
+
+// Stores count bytes, keyed, into the target from *offset on, and advances
+// *offset past them.
+static void copy_keyed_into(Bitmap* target, int32_t* offset, const uint8_t* from, int32_t count) {
+    bool noted = counted(target);
+    while (count > 0) {
+        PixelRun run = pixel_run(target, offset, count);
+        if (run.bytes != nullptr) {
+            store_keyed_bytes(run.bytes, from, run.length);
+            if (noted) note_keyed_stores(*offset, from, run.length);
+        }
+        *offset += run.length;
+        from += run.length;
+        count -= run.length;
+    }
+}
+
+// Copies count pixels, keyed, from the source at *from to the target at *to,
+// advancing both. The two must not share the display window: a run of one is
+// read before the other's window is looked at, and only one of them moves it.
+static void copy_keyed_row(Bitmap* target, int32_t* to, const Bitmap* source, int32_t* from,
+                           int32_t count) {
+    static const uint8_t unreadable = 0;  // what a byte the window can't show reads as
+    while (count > 0) {
+        PixelRun run = pixel_run(source, from, count);
+        copy_keyed_into(target, to, run.bytes != nullptr ? run.bytes : &unreadable, run.length);
+        *from += run.length;
+        count -= run.length;
+    }
 }
 
 // One row of a source, read before any of the target row is written. Used
@@ -33,8 +132,16 @@ static uint8_t row_scratch[0x8000];
 
 static void read_row(const Bitmap* source, int16_t x, int16_t y, int16_t length) {
     int32_t offset = pixel_offset(source, x, y);
-    for (int16_t c = 0; c < length; ++c)
-        row_scratch[c] = static_cast<uint8_t>(get_next_pixel(source, &offset));
+    int32_t done = 0;
+    while (done < length) {
+        PixelRun run = pixel_run(source, &offset, length - done);
+        if (run.bytes != nullptr)
+            std::memcpy(row_scratch + done, run.bytes, static_cast<std::size_t>(run.length));
+        else
+            row_scratch[done] = 0;
+        offset += run.length;
+        done += run.length;
+    }
 }
 
 static bool shares_window(const Bitmap* target, const Bitmap* source) {
@@ -48,12 +155,17 @@ void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t h
     clip_span(&x, &width, 0, bitmap->width);
     clip_span(&y, &height, 0, bitmap->height);
     if (width <= 0 || height <= 0) return;
+    bool noted = counted(bitmap);
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        for (int16_t c = 0; c < width; ++c) {
-            uint16_t pixel = get_next_pixel(bitmap, &offset);
-            --offset;
-            put_next_pixel(bitmap, &offset, pixel ^ value);
+        for (int32_t left = width; left > 0;) {
+            PixelRun run = pixel_run(bitmap, &offset, left);
+            if (run.bytes != nullptr) {
+                xor_bytes(run.bytes, run.length, static_cast<uint8_t>(value));
+                if (noted) note_display_stores(offset, run.length);
+            }
+            offset += run.length;
+            left -= run.length;
         }
     }
 }
@@ -63,41 +175,93 @@ void fill_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t 
     clip_span(&x, &width, 0, bitmap->width);
     clip_span(&y, &height, 0, bitmap->height);
     if (width <= 0 || height <= 0) return;
+    bool noted = counted(bitmap);
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        for (int16_t c = 0; c < width; ++c) put_next_pixel(bitmap, &offset, colour);
+        for (int32_t left = width; left > 0;) {
+            PixelRun run = pixel_run(bitmap, &offset, left);
+            if (run.bytes != nullptr) {
+                std::memset(run.bytes, colour & 0xFF, static_cast<std::size_t>(run.length));
+                if (noted) note_display_stores(offset, run.length);
+            }
+            offset += run.length;
+            left -= run.length;
+        }
     }
 }
 
 // ---- Masks ------------------------------------------------------------------------
 
-// Bit numbers are 16-bit, as set_mono_pixel's are.
+// Bit number n of the mask's stream, as ink or not.
+static bool ink(const uint8_t* bits, uint16_t n) {
+    return (bits[n / 8] & (0x80 >> (n % 8))) != 0;
+}
+
+// Draws count pixels of a mask row whose first bit is number first. Bit
+// numbers are 16-bit and wrap as set_mono_pixel's do, so a group of eight is
+// taken at once only where it doesn't wrap. All bits asked for lie in the
+// mask, hence so does the byte after a group that straddles two.
+static void draw_mono_bytes(uint8_t* to, const uint8_t* bits, uint16_t first, int32_t count,
+                            uint8_t colour) {
+    int32_t i = 0;
+    while (i < count) {
+        auto n = static_cast<uint16_t>(first + i);
+        if (count - i < 8 || n > 0xFFFF - 7) {
+            if (ink(bits, n)) to[i] = colour;
+            ++i;
+            continue;
+        }
+        unsigned byte = n / 8u, shift = n % 8u;
+        unsigned group = bits[byte];
+        if (shift != 0) group = ((group << shift) | (bits[byte + 1] >> (8 - shift))) & 0xFF;
+        if (group == 0xFF) {
+            std::memset(to + i, colour, 8);
+        } else if (group != 0) {
+            for (int k = 0; k < 8; ++k)
+                if (group & (0x80u >> k)) to[i + k] = colour;
+        }
+        i += 8;
+    }
+}
+
+// Reports the stretches of ink drawn from display offset on.
+static void note_mono_stores(int32_t offset, const uint8_t* bits, uint16_t first, int32_t count) {
+    int32_t i = 0;
+    while (i < count) {
+        if (!ink(bits, static_cast<uint16_t>(first + i))) {
+            ++i;
+            continue;
+        }
+        int32_t start = i;
+        while (i < count && ink(bits, static_cast<uint16_t>(first + i))) ++i;
+        note_display_stores(offset + start, i - start);
+    }
+}
+
 void draw_mono_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                    const MonoBitmap* mono, int16_t source_x, int16_t source_y, uint16_t colour) {
     clip_axis(&x, &width, &source_x, bitmap->width, mono->width);
     clip_axis(&y, &height, &source_y, bitmap->height, mono->height);
     if (width <= 0 || height <= 0) return;
+    bool noted = counted(bitmap);
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         auto base = static_cast<uint16_t>((source_y + r) * mono->width + source_x);
-        for (int16_t c = 0; c < width; ++c) {
-            auto n = static_cast<uint16_t>(base + c);
-            if (mono->bits[n / 8] & (0x80 >> (n % 8)))
-                put_next_pixel(bitmap, &offset, colour);
-            else
-                pass_over(bitmap, &offset);
+        for (int32_t done = 0; done < width;) {
+            PixelRun run = pixel_run(bitmap, &offset, width - done);
+            auto first = static_cast<uint16_t>(base + done);
+            if (run.bytes != nullptr) {
+                draw_mono_bytes(run.bytes, mono->bits, first, run.length,
+                                static_cast<uint8_t>(colour));
+                if (noted) note_mono_stores(offset, mono->bits, first, run.length);
+            }
+            offset += run.length;
+            done += run.length;
         }
     }
 }
 
 // ---- Keyed copies ---------------------------------------------------------------
-
-static void store_keyed(Bitmap* bitmap, int32_t* offset, uint16_t value) {
-    if (transparent(value))
-        pass_over(bitmap, offset);
-    else
-        put_next_pixel(bitmap, offset, value);
-}
 
 // A copy within one bitmap gives what it would if the whole source had been
 // read before any target pixel changed: each row is read in full before it
@@ -112,8 +276,7 @@ void copy_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
         for (int16_t r = 0; r < height; ++r) {
             int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
             int32_t from = pixel_offset(source, source_x, static_cast<int16_t>(source_y + r));
-            for (int16_t c = 0; c < width; ++c)
-                store_keyed(bitmap, &target, get_next_pixel(source, &from));
+            copy_keyed_row(bitmap, &target, source, &from, width);
         }
         return;
     }
@@ -122,7 +285,7 @@ void copy_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
         auto r = static_cast<int16_t>(bottom_up ? height - 1 - step : step);
         read_row(source, source_x, static_cast<int16_t>(source_y + r), width);
         int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        for (int16_t c = 0; c < width; ++c) store_keyed(bitmap, &target, row_scratch[c]);
+        copy_keyed_into(bitmap, &target, row_scratch, width);
     }
 }
 
@@ -136,7 +299,8 @@ static int16_t wrap(int32_t value, int16_t modulus) {
 // The source region must be a non-empty part of the source; a tile of any
 // other region has no pattern to repeat and draws nothing. A tile whose source
 // shares the target's window reads each source row as it stands when its
-// target row begins.
+// target row begins. Each target row is the region's row in pieces: from the
+// phase's column to the region's end, then the whole row again and again.
 void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
                      int16_t source_height, int16_t phase_x, int16_t phase_y) {
@@ -155,21 +319,21 @@ void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
     if (width <= 0 || height <= 0) return;
     int16_t first_column = wrap(int32_t{phase_x} + cut_x, source_width);
     int16_t row_phase = wrap(int32_t{phase_y} + cut_y, source_height);
-    auto region_end = static_cast<int16_t>(source_x + source_width);
     bool buffered = shares_window(bitmap, source);
     for (int16_t r = 0; r < height; ++r) {
         auto ty = static_cast<int16_t>(source_y + row_phase);
-        auto tx = static_cast<int16_t>(source_x + first_column);
         if (buffered) read_row(source, source_x, ty, source_width);
         int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        int32_t from = buffered ? 0 : pixel_offset(source, tx, ty);
-        for (int16_t c = 0; c < width; ++c) {
-            uint16_t value = buffered ? row_scratch[tx - source_x] : get_next_pixel(source, &from);
-            store_keyed(bitmap, &target, value);
-            if (++tx == region_end) {
-                tx = source_x;
-                if (!buffered) from = pixel_offset(source, source_x, ty);
+        int32_t column = first_column;  // within the region
+        for (int32_t done = 0; done < width; column = 0) {
+            int32_t piece = std::min<int32_t>(width - done, source_width - column);
+            if (buffered) {
+                copy_keyed_into(bitmap, &target, row_scratch + column, piece);
+            } else {
+                int32_t from = pixel_offset(source, static_cast<int16_t>(source_x + column), ty);
+                copy_keyed_row(bitmap, &target, source, &from, piece);
             }
+            done += piece;
         }
         if (++row_phase == source_height) row_phase = 0;
     }
