@@ -53,11 +53,13 @@ static bool skip_bytes(std::FILE* file, uint64_t count) {
 }
 
 // Refused beyond what the format itself rules out, because the picture could
-// not be held or decoded: a header that ends early, 0 bits per pixel, and a
-// width or height whose low 16 bits are negative or that make more pixels
-// than a memory bitmap holds (65,535). A file
-// that ends inside its palette or its rows still gives a bitmap; the pixels
-// it leaves unread are TRANSPARENT_INDEX, so nothing stale ever shows.
+// not be held, decoded or drawn from: a header that ends early, 0 bits per
+// pixel, and a width or height whose low 16 bits are 0 or negative or that
+// make more pixels than a memory bitmap holds (65,535). A picture of no
+// pixels is refused rather than given empty, so that every picture the system
+// holds has pixels to draw; a caller treats it as a file that isn't there. A
+// file that ends inside its palette or its rows still gives a bitmap; the
+// pixels it leaves unread are TRANSPARENT_INDEX, so nothing stale ever shows.
 Bitmap* read_bmp(std::FILE* file) {
     if (std::getc(file) != 'B') return nullptr;
     if (std::getc(file) != 'M') return nullptr;
@@ -81,7 +83,7 @@ Bitmap* read_bmp(std::FILE* file) {
 
     auto columns = static_cast<int16_t>(width);
     auto rows = static_cast<int16_t>(height);
-    if (columns < 0 || rows < 0 || int32_t{columns} * rows > 0xFFFF) return nullptr;
+    if (columns <= 0 || rows <= 0 || int32_t{columns} * rows > 0xFFFF) return nullptr;
 
     Bitmap* bitmap = create_bitmap(columns, rows);
     std::memset(bitmap->pixels, TRANSPARENT_INDEX, std::size_t(columns) * std::size_t(rows));

@@ -12,7 +12,8 @@
 // null when the file can't be opened or its header is refused.
 Bitmap* load_bmp(const char* path);
 // Reads one picture from the file's current position; null when the header is
-// refused, in which case no bitmap was created.
+// refused, a picture of no pixels included, in which case no bitmap was
+// created.
 Bitmap* read_bmp(std::FILE* file);
 // Writes the bitmap (a memory bitmap or the screen) to the file at the
 // relative DOS path, created or truncated. Nothing happens when it can't be

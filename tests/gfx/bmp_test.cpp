@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                    1024,
                    {{7, 8, 9, 0xFF}, {215, 216, 255, 0xFF}},
                    {215, 216, 255, 7, 8, 9}},
-        DecodeCase{"eight_bits_short_palette", 8, 4, 3, 12, {{1, 2, 3, 4}}, {1, 2, 3, 4}}),
+        DecodeCase{"eight_bits_short_palette", 8, 4, 3, 12, {{1, 2, 3, 4}}, {1, 2, 3, 4}},
+        // 3 bits do not divide a byte: two pixels a byte, its low 2 bits spare.
+        DecodeCase{"three_bits_width_3", 3, 3, 0, 32, {{0xE7, 0xDF, 0xFF, 0xFF}}, {7, 1, 6}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 TEST(ReadBmpFromFile, ReadsPicturesOneAfterAnotherFromWhereTheFileStands) {
@@ -209,11 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"first_signature_byte_wrong", 0, {'b'}, -1, true, {}},
         Fault{"second_signature_byte_wrong", 1, {'A'}, -1, true, {}},
         Fault{"os2_header_of_12_bytes", 14, {12}, -1, true, {}},
+        Fault{"version_4_header_of_108_bytes", 14, {108}, -1, true, {}},
+        Fault{"version_5_header_of_124_bytes", 14, {124}, -1, true, {}},
         Fault{"top_down_rows", 22, {0xFE, 0xFF, 0xFF, 0xFF}, -1, true, {}},
-        Fault{"two_planes", 26, {2}, -1, true, {}},
+        Fault{"no_planes", 26, {0}, -1, true, {}}, Fault{"two_planes", 26, {2}, -1, true, {}},
         Fault{"run_length_compressed", 30, {1}, -1, true, {}},
+        Fault{"four_bit_run_length_compressed", 30, {2}, -1, true, {}},
+        Fault{"bit_fields", 30, {3}, -1, true, {}},
         Fault{"twenty_four_bits_per_pixel", 28, {24}, -1, true, {}},
         Fault{"sixteen_bits_per_pixel", 28, {16}, -1, true, {}},
+        Fault{"thirty_two_bits_per_pixel", 28, {32}, -1, true, {}},
         Fault{"no_bits_per_pixel", 28, {0}, -1, true, {}},
         Fault{"header_cut_off_after_signature", 0, {}, 2, true, {}},
         Fault{"header_cut_off_inside_width", 0, {}, 20, true, {}},
@@ -221,25 +228,43 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"width_negative_in_16_bits", 18, {0x00, 0x80}, -1, true, {}},
         Fault{"height_negative_in_16_bits", 22, {0x00, 0x80}, -1, true, {}},
         Fault{"more_pixels_than_a_bitmap_holds", 18, {0, 1, 0, 0, 0, 1, 0, 0}, -1, true, {}},
+        Fault{"widest_width_field", 18, {0xFF, 0xFF, 0xFF, 0x7F}, -1, true, {}},
+        Fault{"highest_height_field", 22, {0xFF, 0xFF, 0xFF, 0x7F}, -1, true, {}},
+        // No pixels to draw: nothing the system could show of it.
+        Fault{"no_columns", 18, {0}, -1, true, {}}, Fault{"no_rows", 22, {0}, -1, true, {}},
+        Fault{"no_columns_in_16_bits", 18, {0, 0, 1, 0}, -1, true, {}},
+        Fault{"no_rows_in_16_bits", 22, {0, 0, 1, 0}, -1, true, {}},
         // Read, with what the file doesn't hold left transparent.
         Fault{"cut_off_inside_the_top_row", 0, {}, 63, false, {1, T, 3, 4}},
         Fault{"cut_off_inside_the_palette", 0, {}, 56, false, {T, T, T, T}},
         Fault{
             "palette_longer_than_the_file", 46, {0xFF, 0xFF, 0xFF, 0xFF}, -1, false, {T, T, T, T}},
+        // Two palette entries: the second is the bottom row, the top row is
+        // taken for the bottom one.
+        Fault{"palette_eats_the_bottom_row", 46, {2}, -1, false, {T, T, 1, 2}},
         // Fields the reader ignores.
         Fault{"offset_of_pixel_data_wrong", 10, {0xFF, 0xFF}, -1, false, {1, 2, 3, 4}},
         Fault{"file_size_wrong", 2, {0xFF, 0xFF, 0xFF, 0x7F}, -1, false, {1, 2, 3, 4}},
-        Fault{"width_above_16_bits", 18, {2, 0, 1, 0}, -1, false, {1, 2, 3, 4}}),
+        Fault{"width_above_16_bits", 18, {2, 0, 1, 0}, -1, false, {1, 2, 3, 4}},
+        Fault{"height_above_16_bits", 22, {2, 0, 1, 0}, -1, false, {1, 2, 3, 4}}),
     [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
-TEST(MalformedBmpSize, PictureOfNoColumnsIsEmpty) {
-    Bytes file = two_by_two;
-    file[18] = 0;  // width
-    write_file("empty.bmp", file);
-    OwnedBitmap bitmap{load_bmp("empty.bmp")};
-    ASSERT_NE(static_cast<Bitmap*>(bitmap), nullptr);
-    EXPECT_EQ(bitmap->width, 0);
-    EXPECT_EQ(bitmap->height, 2);
+// A file cut anywhere inside its 54 bytes of headers is refused; cut anywhere
+// after them it gives the picture, each pixel it doesn't hold transparent.
+TEST(TruncatedBmp, EveryCutInsideTheHeadersIsRefusedAndAnyLaterOneReadSoFar) {
+    for (std::size_t length = 0; length <= two_by_two.size(); ++length) {
+        write_file("cut.bmp", Bytes(two_by_two.begin(), two_by_two.begin() + long(length)));
+        OwnedBitmap bitmap{load_bmp("cut.bmp")};
+        if (length < 54) {
+            EXPECT_EQ(static_cast<Bitmap*>(bitmap), nullptr) << "cut after " << length;
+            continue;
+        }
+        ASSERT_NE(static_cast<Bitmap*>(bitmap), nullptr) << "cut after " << length;
+        // The bottom row's pixels are bytes 58 and 59, the top row's 62 and 63.
+        auto held = [&](std::size_t at, uint8_t value) { return length > at ? value : T; };
+        EXPECT_EQ(pixels_of(bitmap), (Bytes{held(62, 1), held(63, 2), held(58, 3), held(59, 4)}))
+            << "cut after " << length;
+    }
 }
 
 // ---- Writing ----------------------------------------------------------------------
