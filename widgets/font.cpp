@@ -1,5 +1,6 @@
 #include "widgets/font.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -14,8 +15,22 @@
 static constexpr int16_t WORD_BUFFER_SIZE = 100;
 
 // The largest cell a glyph may have, in pixels: its bit numbers and its byte
-// count, (width × height + 7) / 8, must stay within 16 bits.
+// count, (width × height + 7) / 8, must stay within 16 bits, and each side is
+// a 16-bit signed size.
 static constexpr int32_t MAX_GLYPH_PIXELS = 65528;
+static constexpr int32_t MAX_GLYPH_SIDE = INT16_MAX;
+
+// ENCODING -1 marks an unencoded glyph; its low 16 bits make it FFFFh, a code
+// no string produces. Any other value outside 0 to 65535 names no character
+// this system can show, and its low 16 bits would put the glyph in the place
+// of another character's, so such a glyph is read and dropped. So is a glyph
+// that comes before any ENCODING: it has no code at all.
+static constexpr int32_t UNENCODED = -1;
+static constexpr int32_t NO_CODE = INT32_MIN;
+
+static bool is_glyph_code(int32_t code) {
+    return code >= UNENCODED && code <= 0xFFFF;
+}
 
 struct Word {
     char text[WORD_BUFFER_SIZE];  // the word's first length characters, then a zero byte
@@ -144,11 +159,11 @@ static MonoBitmap* read_glyph_rows(std::FILE* file, int16_t width, int16_t heigh
 // or a property value counts as that keyword all the same.
 Font* read_font(std::FILE* file) {
     Font* font = new_font();
-    // Until the file sets them, the cell is empty, which no glyph may have, and
-    // the code is 0, which no string produces.
+    // Until the file sets them, the cell is empty, which no glyph may have,
+    // and there is no code.
     int32_t cell_width = 0;
     int32_t cell_height = 0;
-    int32_t code = 0;
+    int32_t code = NO_CODE;
     Word word;
     while (read_word(file, &word)) {
         if (is_keyword(word, "ENDFONT")) return font;
@@ -157,14 +172,17 @@ Font* read_font(std::FILE* file) {
         } else if (is_keyword(word, "ENCODING")) {
             if (!read_number(file, &code)) break;
         } else if (is_keyword(word, "BITMAP")) {
-            if (cell_width < 1 || cell_height < 1 || cell_width * cell_height > MAX_GLYPH_PIXELS)
+            if (cell_width < 1 || cell_height < 1 || cell_width > MAX_GLYPH_SIDE ||
+                cell_height > MAX_GLYPH_SIDE || cell_width * cell_height > MAX_GLYPH_PIXELS)
                 break;
             MonoBitmap* glyph = read_glyph_rows(file, static_cast<int16_t>(cell_width),
                                                 static_cast<int16_t>(cell_height));
             if (glyph == nullptr) break;
-            // ENCODING -1 marks an unencoded glyph; its low 16 bits make it
-            // FFFFh, a code no string produces.
-            insert_glyph(font, static_cast<uint16_t>(code), glyph);
+            if (is_glyph_code(code)) {
+                insert_glyph(font, static_cast<uint16_t>(code), glyph);
+            } else {
+                free_mono_bitmap(glyph);
+            }
         }
     }
     // The file ended before "ENDFONT", or held a glyph it can't describe: a

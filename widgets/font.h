@@ -44,7 +44,9 @@ Font* system_font();
 
 // Reads one font from an open file, from its current position to "ENDFONT".
 // Null, with nothing left allocated, when the file ends before "ENDFONT" or a
-// "BITMAP" comes while the cell is empty or larger than a glyph can hold.
+// "BITMAP" comes while the cell is empty or larger than a glyph can hold. A
+// glyph whose code lies outside 16 bits (other than -1, the unencoded mark),
+// or that comes before any "ENCODING", is read and left out of the font.
 Font* read_font(std::FILE* file);
 // Releases a font from read_font with all its glyphs. The fonts of load_font
 // live as long as the program and are never released.

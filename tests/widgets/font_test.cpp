@@ -159,6 +159,52 @@ TEST(FontReading, UnencodedGlyphIsStoredUnderFFFFAndItsSecondNumberSkipped) {
     EXPECT_EQ(font->buckets[35]->code, 0xFFFF);
 }
 
+// A glyph whose code doesn't fit 16 bits is read, rows and all, and left out:
+// its low 16 bits would show it for another character. The glyph after it is
+// read as usual.
+struct OutsideCodeCase {
+    const char* name;
+    const char* encoding;
+    uint16_t low_bits;  // the code it would take in 16 bits
+};
+
+class FontCodeOutside16Bits : public testing::TestWithParam<OutsideCodeCase> {};
+
+TEST_P(FontCodeOutside16Bits, LeavesTheGlyphOut) {
+    const OutsideCodeCase& c = GetParam();
+    FontPtr font = parse(bounding_box(4, 2) + glyph(c.low_bits, {"1", "1"}) + "ENCODING " +
+                         c.encoding + "\nBITMAP\nF\nF\n" + glyph(67, {"8", "8"}) + "ENDFONT\n");
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(find_glyph(font.get(), c.low_bits), nullptr);
+    EXPECT_EQ(picture_of(find_glyph(font.get(), c.low_bits)),
+              (std::vector<std::string>{"...#", "...#"}));
+    ASSERT_NE(find_glyph(font.get(), 67), nullptr);
+    EXPECT_EQ(picture_of(find_glyph(font.get(), 67)), (std::vector<std::string>{"#...", "#..."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontCodeOutside16Bits,
+                         testing::Values(OutsideCodeCase{"JustAbove", "65536", 0},
+                                         OutsideCodeCase{"AboveTheLetterA", "65601", 65},
+                                         OutsideCodeCase{"SeventyThousand", "70000", 0x1170},
+                                         OutsideCodeCase{"MinusTwo", "-2", 0xFFFE},
+                                         OutsideCodeCase{"BeyondAnyInteger", "99999999999999999999",
+                                                         0xE100}),
+                         [](const testing::TestParamInfo<OutsideCodeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Without an ENCODING before it a glyph has no code; 80h 80h, which makes
+// code 0, finds nothing.
+TEST(FontReading, GlyphBeforeAnyEncodingIsLeftOut) {
+    FontPtr font = parse(bounding_box(4, 1) + "BITMAP\nF\n" + glyph(65, {"F"}) + "ENDFONT\n");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(find_glyph(font.get(), 0), nullptr);
+    EXPECT_EQ(text_width("\x80\x80"
+                         "A",
+                         font.get()),
+              4);
+}
+
 TEST(FontReading, GlyphsGoToTheBucketOfTheirCodeModulo100) {
     FontPtr font = parse(bounding_box(4, 1) + glyph(65, {"F"}) + glyph(0x2422, {"F"}) +
                          glyph(165, {"8"}) + "ENDFONT\n");
@@ -201,6 +247,15 @@ TEST(FontReading, LargestCellIsReadAndOneRowMoreIsRefused) {
               nullptr);
 }
 
+// Every byte value in turn, zero bytes and line ends among them, four times
+// over, with no "ENDFONT".
+std::string binary_bytes() {
+    std::string bytes;
+    for (int round = 0; round < 4; round++)
+        for (int b = 0; b < 256; b++) bytes += static_cast<char>((b * 37 + round) & 0xFF);
+    return bytes;
+}
+
 // Files the reader refuses, whole: no font, nothing left allocated, and no
 // read beyond the file's end or a word's buffer.
 struct RefusedCase {
@@ -226,6 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ZeroWidthCell", bounding_box(0, 16) + glyph(65, {"F"}) + "ENDFONT\n"},
         RefusedCase{"NegativeHeightCell", bounding_box(8, -2) + glyph(65, {}) + "ENDFONT\n"},
         RefusedCase{"CellTooLargeForAGlyph", bounding_box(300, 300) + glyph(65, {}) + "ENDFONT\n"},
+        // Its area, 10^10 pixels, is beyond 32 bits.
+        RefusedCase{"CellAreaBeyondAnyInteger",
+                    bounding_box(100000, 100000) + glyph(65, {"F"}) + "ENDFONT\n"},
+        // Few enough pixels, but wider than a 16-bit size.
+        RefusedCase{"CellWiderThanASize", bounding_box(40000, 1) + glyph(65, {"F"}) + "ENDFONT\n"},
+        RefusedCase{"CellTallerThanASize", bounding_box(1, 40000) + glyph(65, {"F"}) + "ENDFONT\n"},
+        RefusedCase{"BinaryFile", binary_bytes()},
         RefusedCase{"NumberTooLongForAnyInteger",
                     "FONTBOUNDINGBOX 99999999999999999999999 1\n" + glyph(65, {"F"}) + "ENDFONT\n"},
         // One run of 100 or more characters is one word, so its tail is not a
