@@ -1,0 +1,53 @@
+// Fuzzes read_font with whatever bytes a font file might hold, then walks the
+// same bytes as a string through the three text operations of the font it
+// gave, if any. Every glyph of a font that comes back must be a mask that can
+// be drawn; a refused file must leave nothing behind.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "widgets/font.h"
+#include "win/draw_context.h"
+#include "win/rect_list.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    if (file == nullptr) return 0;
+    Font* font = read_font(file);
+    std::fclose(file);
+
+    if (font != nullptr) {
+        for (int16_t bucket = 0; bucket < FONT_BUCKETS; ++bucket) {
+            for (const GlyphEntry* entry = font->buckets[bucket]; entry != nullptr;
+                 entry = entry->next) {
+                const MonoBitmap* glyph = entry->glyph;
+                if (entry->code % FONT_BUCKETS != bucket) __builtin_trap();
+                if (glyph->width <= 0 || glyph->height <= 0) __builtin_trap();
+                int32_t bytes = (int32_t{glyph->width} * glyph->height + 7) / 8;
+                unsigned ink = 0;
+                for (int32_t i = 0; i < bytes; ++i) ink += glyph->bits[i];
+                (void)ink;
+            }
+        }
+    }
+
+    // The bytes as a string in a block of exactly its length and terminator,
+    // so that a walk past the terminator is caught; a zero byte inside ends it
+    // early, as in any string.
+    std::vector<char> text(size + 1);
+    std::memcpy(text.data(), data, size);
+    text[size] = '\0';
+    Bitmap* canvas = create_bitmap(64, 32);
+    DrawContext* dc = create_draw_context(canvas, create_rect(0, 0, 64, 32), 0, 0);
+    int16_t width = text_width(text.data(), font);
+    int16_t height = text_height(text.data(), font);
+    int16_t end = draw_text(dc, 2, 3, text.data(), font, 215);
+    if (static_cast<int16_t>(2 + width) != end || height < 0) __builtin_trap();
+    end_draw(dc);
+    free_bitmap(canvas);
+    if (font != nullptr) free_font(font);
+    return 0;
+}
