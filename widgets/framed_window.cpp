@@ -155,18 +155,24 @@ void layout_framed_window(Window* framed_window) {
         place_child(grip, framed_window, add16(add16(x0, client->width), -grip->width), y);
         y = add16(y, grip->height);
     }
-    move_window(framed_window, framed_window->x, framed_window->y,
-                add16(add16(x0, client->width), right_thickness(frame) + FRAME_GAP),
-                add16(y, bottom_thickness(frame) + FRAME_GAP));
+    int16_t width = add16(add16(x0, client->width), right_thickness(frame) + FRAME_GAP);
+    int16_t height = add16(y, bottom_thickness(frame) + FRAME_GAP);
+    if (width == framed_window->width && height == framed_window->height) return;
+    move_window(framed_window, framed_window->x, framed_window->y, width, height);
+    // The move paints only what the new size uncovers or covers; the frame's
+    // old right and bottom edges lie inside the window and must go too.
+    invalidate_window(framed_window);
 }
 
 Window* add_resize_grip(Window* framed_window) {
     Bitmap* picture = resize_picture();
     if (picture == nullptr) return nullptr;
     Window* grip = create_window(0, 0, picture->width, picture->height);
+    // The handler comes before the layout: on a window already on the screen
+    // the layout paints the grip.
+    add_handler(grip, 0, resize_grip_handler);
     framed_data(framed_window)->resize_grip = grip;
     layout_framed_window(framed_window);
-    add_handler(grip, 0, resize_grip_handler);
     return grip;
 }
 
@@ -296,8 +302,8 @@ void resize_grip_handler(void* data, uint16_t code, void* param) {
             resize_travel(grip, client, &dx, &dy);
             move_window(client, client->x, client->y, add16(client->width, dx),
                         add16(client->height, dy));
+            // The layout repaints the whole window when its size changes.
             layout_framed_window(framed_window);
-            invalidate_window(framed_window);
             set_capture(nullptr);
             break;
         }
