@@ -1,0 +1,350 @@
+// The main loop on the test double, without the game: where it delivers
+// messages while a capture is set, when it stops, when it idles, and what the
+// keyboard does. Every test brings up only the display, the pointer records
+// and the message queue.
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/display.h"
+#include "gfx/pointer.h"
+#include "gfx/pointer_safe.h"
+#include "gfx/primitives.h"
+#include "platform/dos.h"
+#include "platform/fake/fake_machine.h"
+#include "win/message.h"
+#include "win/paint.h"
+#include "win/window.h"
+
+namespace {
+
+using Delivery = std::pair<Window*, uint16_t>;  // the window whose chain got it, the code
+
+std::vector<Delivery>& deliveries() {
+    static auto* list = new std::vector<Delivery>;
+    return *list;
+}
+
+void recording_handler(void* data, uint16_t code, void*) {
+    deliveries().emplace_back(static_cast<Window*>(data), code);
+}
+
+void quitting_handler(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) quit_event_loop();
+}
+
+Window* recording_window(int16_t x) {
+    Window* window = create_window(x, 0, 10, 10);
+    add_handler(window, 0, recording_handler);
+    return window;
+}
+
+void start_loop(Bitmap* pointer_image = nullptr) {
+    open_display(pointer_image);
+    enable_pointing_device();
+    init_pointer_records();
+    init_message_queue();
+}
+
+// The pointer events waiting, oldest first.
+std::vector<PointerEvent> pointer_events() {
+    std::vector<PointerEvent> events;
+    PointerEvent event;
+    while (read_pointer_event(&event) != 0) events.push_back(event);
+    return events;
+}
+
+// ---- Delivery ------------------------------------------------------------------
+
+struct Routing {
+    uint16_t code;
+    bool to_capture;  // delivered to the capture window's chain while one is set
+};
+
+class CaptureRouting : public testing::TestWithParam<Routing> {};
+
+TEST_P(CaptureRouting, OnlyThePointerRangeGoesToTheCaptureWindow) {
+    start_loop();
+    Window* capture = recording_window(0);
+    Window* target = recording_window(20);
+    set_capture(capture);
+
+    ASSERT_EQ(post_message(target->handlers, GetParam().code, nullptr, nullptr), 1);
+    main_loop_turn();
+
+    Window* expected = GetParam().to_capture ? capture : target;
+    EXPECT_EQ(deliveries(), (std::vector<Delivery>{{expected, GetParam().code}}));
+}
+
+TEST_P(CaptureRouting, WithoutACaptureEveryMessageGoesToItsOwnChain) {
+    start_loop();
+    Window* target = recording_window(20);
+
+    ASSERT_EQ(post_message(target->handlers, GetParam().code, nullptr, nullptr), 1);
+    main_loop_turn();
+
+    EXPECT_EQ(deliveries(), (std::vector<Delivery>{{target, GetParam().code}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CaptureRouting,
+                         testing::Values(Routing{MSG_PAINT, false}, Routing{MSG_ACTIVATE, false},
+                                         Routing{201, false}, Routing{MSG_BUTTON_DOWN, true},
+                                         Routing{MSG_BUTTON_UP, true},
+                                         Routing{MSG_MOUSE_MOVE, true}, Routing{205, true},
+                                         Routing{206, true}, Routing{MSG_COMMAND, false}));
+
+TEST(MainLoop, PointerMessagesFromTheMouseFollowTheCapture) {
+    start_loop();
+    Window* capture = recording_window(0);
+    Window* under_pointer = recording_window(100);
+    attach_window(capture, root_window());
+    attach_window(under_pointer, root_window());
+    set_capture(capture);
+    deliveries().clear();  // the paints of the attachments
+
+    move_pointer(105, 5, 0, 0);  // over under_pointer
+    main_loop_turn();
+
+    EXPECT_EQ(deliveries(), (std::vector<Delivery>{{capture, MSG_MOUSE_MOVE}}));
+}
+
+// ---- The end of the loop ------------------------------------------------------------
+
+TEST(MainLoop, EndsInTheTurnThatHandledQuitLeavingTheRestUntouched) {
+    start_loop();
+    Window* quitting = create_window(0, 0, 10, 10);
+    add_handler(quitting, 0, quitting_handler);
+    Window* later = recording_window(20);
+    post_message(quitting->handlers, MSG_COMMAND, nullptr, nullptr);
+    post_message(later->handlers, MSG_COMMAND, nullptr, nullptr);
+    fake_press_extended_key(SCAN_F1);
+
+    run_main_loop();
+
+    EXPECT_TRUE(deliveries().empty());
+    EXPECT_NE(console_key_waiting(), 0) << "the key waiting at the end was read";
+    EXPECT_FALSE(std::filesystem::exists(SCREEN_SHOT_FILE));
+}
+
+TEST(MainLoop, ATurnReturnsZeroOnlyOnceTheQuitFlagIsSet) {
+    start_loop();
+    Window* quitting = create_window(0, 0, 10, 10);
+    add_handler(quitting, 0, quitting_handler);
+    Window* other = recording_window(20);
+    post_message(other->handlers, MSG_COMMAND, nullptr, nullptr);
+    post_message(quitting->handlers, MSG_COMMAND, nullptr, nullptr);
+
+    EXPECT_EQ(main_loop_turn(), 1);
+    EXPECT_EQ(main_loop_turn(), 0);
+}
+
+// ---- Idling ------------------------------------------------------------------------
+
+TEST(MainLoop, IdlesOnlyInATurnWithNoMessageAndNoKey) {
+    start_loop();
+    Window* target = recording_window(20);
+
+    main_loop_turn();
+    EXPECT_EQ(fake_idle_waits(), 1u) << "nothing to do";
+
+    post_message(target->handlers, MSG_COMMAND, nullptr, nullptr);
+    main_loop_turn();
+    EXPECT_EQ(fake_idle_waits(), 1u) << "a message was taken";
+
+    fake_type_bytes({'a'});
+    main_loop_turn();
+    EXPECT_EQ(fake_idle_waits(), 1u) << "a key was waiting";
+
+    main_loop_turn();
+    EXPECT_EQ(fake_idle_waits(), 2u);
+}
+
+TEST(MainLoop, StaysResponsiveToThePointerWhileIdle) {
+    start_loop();
+    Window* target = recording_window(0);
+    attach_window(target, root_window());
+    deliveries().clear();
+    for (int turn = 0; turn < 3; ++turn) main_loop_turn();
+
+    ASSERT_EQ(fake_idle_waits(), 3u);
+
+    // The root's activation comes first; it has no handler to record it.
+    move_pointer(5, 5, 1, 0);
+    for (int turn = 0; turn < 3; ++turn) main_loop_turn();
+
+    EXPECT_EQ(deliveries(),
+              (std::vector<Delivery>{{target, MSG_ACTIVATE}, {target, MSG_BUTTON_DOWN}}));
+}
+
+// ---- Keyboard ------------------------------------------------------------------------
+
+TEST(Keyboard, OneKeyATurnAfterTheMessage) {
+    start_loop();
+    Window* target = recording_window(20);
+    post_message(target->handlers, MSG_COMMAND, nullptr, nullptr);
+    post_message(target->handlers, MSG_COMMAND, nullptr, nullptr);
+    fake_type_bytes({'a', 'b'});
+
+    main_loop_turn();
+
+    EXPECT_EQ(deliveries().size(), 1u);
+    EXPECT_NE(console_key_waiting(), 0) << "both keys were read in one turn";
+    main_loop_turn();
+    EXPECT_EQ(deliveries().size(), 2u);
+    EXPECT_EQ(console_key_waiting(), 0);
+}
+
+// An ordinary key whose byte equals an extended key's scan code does nothing,
+// and the key after it is read as a key of its own.
+TEST(Keyboard, OrdinaryKeysAreDroppedAndTheNextKeyIsReadFresh) {
+    start_loop();
+    fake_type_bytes({SCAN_F1, 'a'});
+    main_loop_turn();
+    main_loop_turn();
+    EXPECT_FALSE(std::filesystem::exists(SCREEN_SHOT_FILE));
+
+    fake_press_extended_key(SCAN_F1);
+    main_loop_turn();
+    EXPECT_TRUE(std::filesystem::exists(SCREEN_SHOT_FILE));
+}
+
+TEST(Keyboard, AnUnknownExtendedKeyDoesNothing) {
+    start_loop();
+    move_pointer(50, 50, 0, 0);
+    main_loop_turn();
+    pointer_events();
+
+    fake_press_extended_key(0x3C);  // F2
+    fake_press_extended_key(0x47);  // Home
+    main_loop_turn();
+    main_loop_turn();
+
+    EXPECT_TRUE(pointer_events().empty());
+    EXPECT_FALSE(std::filesystem::exists(SCREEN_SHOT_FILE));
+    EXPECT_EQ(console_key_waiting(), 0);
+}
+
+struct ArrowCase {
+    const char* name;
+    int16_t from_x, from_y;
+    uint8_t scan_code;
+    int16_t to_x, to_y;
+};
+
+void PrintTo(const ArrowCase& arrow, std::ostream* out) {
+    *out << arrow.name;
+}
+
+class ArrowKey : public testing::TestWithParam<ArrowCase> {};
+
+TEST_P(ArrowKey, MovesThePointerOnePixelWithTheButtonsUp) {
+    const ArrowCase& arrow = GetParam();
+    start_loop();
+    // The buttons held when the key comes are reported up all the same.
+    move_pointer(arrow.from_x, arrow.from_y, 1, 1);
+    main_loop_turn();
+    pointer_events();
+
+    fake_press_extended_key(arrow.scan_code);
+    main_loop_turn();
+
+    std::vector<PointerEvent> events = pointer_events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].x, arrow.to_x);
+    EXPECT_EQ(events[0].y, arrow.to_y);
+    EXPECT_EQ(events[0].buttons, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, ArrowKey,
+    testing::Values(ArrowCase{"up", 100, 100, SCAN_UP, 100, 99},
+                    ArrowCase{"left", 100, 100, SCAN_LEFT, 99, 100},
+                    ArrowCase{"right", 100, 100, SCAN_RIGHT, 101, 100},
+                    ArrowCase{"down", 100, 100, SCAN_DOWN, 100, 101},
+                    ArrowCase{"up_at_top", 100, 0, SCAN_UP, 100, 0},
+                    ArrowCase{"left_at_left", 0, 100, SCAN_LEFT, 0, 100},
+                    ArrowCase{"right_at_right", 639, 100, SCAN_RIGHT, 639, 100},
+                    ArrowCase{"down_at_bottom", 100, 479, SCAN_DOWN, 100, 479}));
+
+// ---- F1 --------------------------------------------------------------------------------
+
+constexpr uint8_t GROUND = 30;
+constexpr uint8_t POINTER_INK = 200;
+
+// A 3 × 3 pointer whose centre is transparent.
+Bitmap* ring_pointer() {
+    Bitmap* image = create_bitmap(3, 3);
+    for (int i = 0; i < 9; ++i) image->pixels[i] = POINTER_INK;
+    image->pixels[4] = TRANSPARENT_INDEX;
+    return image;
+}
+
+// Reads the 8-bit file F1 wrote, which is too large for a memory bitmap,
+// and compares it with display memory pixel by pixel.
+void expect_screen_shot_of_the_screen() {
+    std::ifstream file(SCREEN_SHOT_FILE, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 54u);
+    auto field = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     bytes[at + 3] << 24);
+    };
+    ASSERT_EQ(field(18), 640u) << "width";
+    ASSERT_EQ(field(22), 480u) << "height, bottom row first";
+    ASSERT_EQ(bytes[28], 8) << "bits a pixel";
+    uint32_t pixels = field(10);
+    ASSERT_EQ(bytes.size(), pixels + 640u * 480u);
+    int differences = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (bytes[pixels + (479 - y) * 640 + x] != fake_screen_pixel(x, y)) differences++;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(Keyboard, F1WritesTheWholeScreenWithThePointerAndOverwritesTheLastFile) {
+    start_loop(ring_pointer());
+    fill_rect(screen_bitmap(), 0, 0, 640, 480, GROUND);
+    move_pointer(200, 100, 0, 0);
+    fake_press_extended_key(SCAN_F1);
+    main_loop_turn();
+
+    expect_screen_shot_of_the_screen();
+    EXPECT_EQ(fake_screen_pixel(200, 100), POINTER_INK);
+    EXPECT_EQ(fake_screen_pixel(201, 101), GROUND);
+    auto first_size = std::filesystem::file_size(SCREEN_SHOT_FILE);
+
+    move_pointer(-150, 300, 0, 0);
+    fake_press_extended_key(SCAN_F1);
+    main_loop_turn();
+
+    expect_screen_shot_of_the_screen();
+    EXPECT_EQ(fake_screen_pixel(50, 400), POINTER_INK);
+    EXPECT_EQ(fake_screen_pixel(200, 100), GROUND);
+    EXPECT_EQ(std::filesystem::file_size(SCREEN_SHOT_FILE), first_size);
+}
+
+TEST(Keyboard, F1WhenTheFileCantBeCreatedWritesNothingAndTheLoopGoesOn) {
+    start_loop();
+    std::filesystem::create_directory(SCREEN_SHOT_FILE);
+    Window* target = recording_window(20);
+    post_message(target->handlers, MSG_COMMAND, nullptr, nullptr);
+    fake_press_extended_key(SCAN_F1);
+
+    EXPECT_EQ(main_loop_turn(), 1);
+    EXPECT_EQ(main_loop_turn(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(SCREEN_SHOT_FILE));
+    EXPECT_EQ(fake_standard_output(), "");
+}
+
+}  // namespace
