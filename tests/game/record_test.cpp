@@ -1,0 +1,306 @@
+// The score record: reading "record.txt" into the Record window, entering
+// final scores, and rewriting the file, also where it can't be written.
+#include "game/record.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "code_font.h"
+#include "gfx/display.h"
+#include "widgets/framed_window.h"
+#include "widgets/panel.h"
+#include "win/paint.h"
+#include "win/window.h"
+
+namespace {
+
+using Entries = std::vector<int16_t>;
+
+const Entries zeros(10, 0);
+
+// Windows live until the program ends; those a test takes off the screen stay
+// reachable from here.
+std::vector<Window*>* kept_windows = new std::vector<Window*>;
+
+void write_file(const char* path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string file_text(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+Entries entries_in_memory() {
+    Entries entries;
+    for (int16_t place = 0; place < RECORD_PLACES; ++place) entries.push_back(record_entry(place));
+    return entries;
+}
+
+// The text of the label at (x, y) in the Record window's panel; "(none)"
+// when no label stands there.
+std::string label_text_at(int x, int y) {
+    Window* panel = static_cast<FramedWindowData*>(record_window()->data)->client;
+    for (Window* child = first_child(panel); child != nullptr; child = next_sibling(child)) {
+        if (child->x == x && child->y == y) return static_cast<LabelData*>(child->data)->text;
+    }
+    return "(none)";
+}
+
+// What the window shows: place i + 1 at (10, 20·i + 5), its score at
+// (30, 20·i + 5).
+::testing::AssertionResult window_shows(const Entries& entries) {
+    for (int i = 0; i < RECORD_PLACES; i++) {
+        std::string place = label_text_at(10, 20 * i + 5);
+        std::string score = label_text_at(30, 20 * i + 5);
+        if (place != std::to_string(i + 1) || score != std::to_string(entries[i])) {
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << " shows \"" << place << "\" and \"" << score << "\"";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class Record : public testing::Test {
+   protected:
+    void SetUp() override {
+        static bool opened = false;
+        if (!opened) {
+            open_display(nullptr);
+            write_code_font();
+            opened = true;
+        }
+        std::filesystem::remove_all(RECORD_FILE);
+        std::filesystem::remove_all("record.new");
+    }
+
+    void TearDown() override {
+        if (record_window() != nullptr) {
+            kept_windows->push_back(record_window());
+            detach_window(record_window());
+        }
+    }
+};
+
+// ---- Building the window -----------------------------------------------------------
+
+TEST_F(Record, WindowIsAFramedPanelAtFourHundredTen) {
+    Window* window = create_record_window();
+    EXPECT_EQ(record_window(), window);
+    EXPECT_EQ(window_parent(window), root_window());
+    EXPECT_EQ(window->x, 400);
+    EXPECT_EQ(window->y, 10);
+    EXPECT_EQ(first_child(root_window()), window) << "in front of what came before";
+    auto* framed = static_cast<FramedWindowData*>(window->data);
+    EXPECT_STREQ(static_cast<const char*>(framed->title_bar->data), "Record");
+    EXPECT_EQ(framed->client->width, 100);
+    EXPECT_EQ(framed->client->height, 210);
+}
+
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> file;  // none: there is no file
+    Entries entries;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ReadCase read_cases[] = {
+    {"NoFile", std::nullopt, zeros},
+    {"EmptyFile", "", zeros},
+    {"TwoOnALineThenABlankLine", "120 95\n\n60\n", {120, 95, 60, 0, 0, 0, 0, 0, 0, 0}},
+    {"CarriageReturnLineFeeds", "50\r\n40\r\n30\r\n", {50, 40, 30, 0, 0, 0, 0, 0, 0, 0}},
+    {"TextStopsTheReading", "70\n60\nabc\n50\n", {70, 60, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"SignWithoutDigitsStopsTheReading", "8\n- 5\n", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"NegativeAndUnsortedKeptAsTheyAre", "-5\n10\n+7", {-5, 10, 7, 0, 0, 0, 0, 0, 0, 0}},
+    {"BeyondTheTenth", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    // Numbers outside 16 bits are held at the nearer end of the range.
+    {"BeyondSixteenBits",
+     "99999\n-40000\n32767\n-32768\n99999999999999999999\n",
+     {32767, -32768, 32767, -32768, 32767, 0, 0, 0, 0, 0}},
+};
+
+class RecordReading : public Record, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(RecordReading, FillsTheListAndTheLabels) {
+    const ReadCase& c = GetParam();
+    if (c.file) write_file(RECORD_FILE, *c.file);
+    create_record_window();
+    EXPECT_EQ(entries_in_memory(), c.entries);
+    EXPECT_TRUE(window_shows(c.entries));
+    if (c.file)
+        EXPECT_EQ(file_text(RECORD_FILE), *c.file) << "reading leaves the file alone";
+    else
+        EXPECT_FALSE(std::filesystem::exists(RECORD_FILE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RecordReading, testing::ValuesIn(read_cases),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Entering scores -----------------------------------------------------------------
+
+struct ScoreCase {
+    const char* name;
+    std::optional<std::string> file;  // before; none: there is no file
+    int16_t score;
+    Entries entries;                        // after
+    std::optional<std::string> file_after;  // none: there is still no file
+};
+
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string ten_forties_and_more = "40\n40\n40\n40\n40\n40\n40\n40\n40\n40\nkeep\n";
+
+const ScoreCase score_cases[] = {
+    {"FirstGameCreatesTheFile",
+     std::nullopt,
+     37,
+     {37, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     "37\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
+    {"ZeroDoesNotEnterTenZeros", std::nullopt, 0, zeros, std::nullopt},
+    // Rewritten, the file would lose its last line.
+    {"EqualToTheTenthDoesNotEnter", ten_forties_and_more, 40, Entries(10, 40),
+     ten_forties_and_more},
+    {"BelowTheTenthDoesNotEnter", ten_forties_and_more, 39, Entries(10, 40), ten_forties_and_more},
+    {"EntersBelowTheEqualEntries",
+     "50\r\n40\r\n40\r\n30\r\n20\r\n10\r\n9\r\n8\r\n7\r\n6\r\n",
+     40,
+     {50, 40, 40, 40, 30, 20, 10, 9, 8, 7},
+     "50\n40\n40\n40\n30\n20\n10\n9\n8\n7\n"},
+    {"AboveOnlyTheTenthReplacesIt",
+     "90\n80\n70\n60\n50\n40\n30\n20\n10\n0\n",
+     5,
+     {90, 80, 70, 60, 50, 40, 30, 20, 10, 5},
+     "90\n80\n70\n60\n50\n40\n30\n20\n10\n5\n"},
+    {"NewBest",
+     "90\n80\n",
+     600,
+     {600, 90, 80, 0, 0, 0, 0, 0, 0, 0},
+     "600\n90\n80\n0\n0\n0\n0\n0\n0\n0\n"},
+    {"EntersAmongNegativeEntries",
+     "-1\n-2\n-3\n-4\n-5\n-6\n-7\n-8\n-9\n-10\n",
+     -4,
+     {-1, -2, -3, -4, -4, -5, -6, -7, -8, -9},
+     "-1\n-2\n-3\n-4\n-4\n-5\n-6\n-7\n-8\n-9\n"},
+};
+
+class RecordScore : public Record, public testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(RecordScore, ChangesListLabelsAndFileOnlyWhenTheScoreEnters) {
+    const ScoreCase& c = GetParam();
+    if (c.file) write_file(RECORD_FILE, *c.file);
+    create_record_window();
+    record_score(c.score);
+    EXPECT_EQ(entries_in_memory(), c.entries);
+    EXPECT_TRUE(window_shows(c.entries));
+    if (c.file_after)
+        EXPECT_EQ(file_text(RECORD_FILE), *c.file_after);
+    else
+        EXPECT_FALSE(std::filesystem::exists(RECORD_FILE));
+    EXPECT_FALSE(std::filesystem::exists("record.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, RecordScore, testing::ValuesIn(score_cases),
+                         [](const testing::TestParamInfo<ScoreCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The list read back by the next run is the list written.
+TEST_F(Record, WrittenFileReadsBackAsTheSameList) {
+    create_record_window();
+    for (int16_t score : {30, 10, 20, 20, 5}) record_score(score);
+    const Entries written = entries_in_memory();
+    EXPECT_EQ(written, (Entries{30, 20, 20, 10, 5, 0, 0, 0, 0, 0}));
+    kept_windows->push_back(record_window());
+    detach_window(record_window());
+    create_record_window();
+    EXPECT_EQ(entries_in_memory(), written);
+}
+
+// ---- Files that can't be written ----------------------------------------------------------
+//
+// The game goes on: the list and the labels take the score, the old file
+// stays as it was and no half-written file is left behind.
+
+TEST_F(Record, DirectoryNamedRecordTxtStaysAndTheGameGoesOn) {
+    std::filesystem::create_directory(RECORD_FILE);
+    create_record_window();
+    EXPECT_EQ(entries_in_memory(), zeros);
+
+    record_score(55);
+    EXPECT_EQ(entries_in_memory(), (Entries{55, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(window_shows({55, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(std::filesystem::is_directory(RECORD_FILE));
+    EXPECT_FALSE(std::filesystem::exists("record.new"));
+
+    // Once the way is free, the next score that enters writes the whole list.
+    std::filesystem::remove(RECORD_FILE);
+    record_score(20);
+    EXPECT_EQ(file_text(RECORD_FILE), "55\n20\n0\n0\n0\n0\n0\n0\n0\n0\n");
+}
+
+TEST_F(Record, FullDiskKeepsTheOldFile) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    write_file(RECORD_FILE, "70\n60\n");
+    create_record_window();
+    // Every write to the new file fails for want of space.
+    std::filesystem::create_symlink("/dev/full", "record.new");
+
+    record_score(65);
+    EXPECT_EQ(entries_in_memory(), (Entries{70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(window_shows({70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(RECORD_FILE)));
+    EXPECT_EQ(file_text(RECORD_FILE), "70\n60\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
+}
+
+// The score is entered in a child process that can't write to the folder:
+// run as root, which writes anywhere, the child gives up root first.
+TEST_F(Record, ReadOnlyFolderKeepsTheOldFile) {
+    write_file(RECORD_FILE, "70\n60\n");
+    create_record_window();
+    const std::filesystem::path folder = std::filesystem::current_path();
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        record_score(65);
+        bool right = entries_in_memory() == Entries{70, 65, 60, 0, 0, 0, 0, 0, 0, 0} &&
+                     window_shows({70, 65, 60, 0, 0, 0, 0, 0, 0, 0});
+        _exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not give up root";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the list or the labels went wrong";
+    EXPECT_EQ(file_text(RECORD_FILE), "70\n60\n");
+    EXPECT_FALSE(std::filesystem::exists("record.new"));
+}
+
+}  // namespace
