@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "gfx/primitives.h"
 #include "platform/dos.h"
 #include "platform/fake/fake_machine.h"
+#include "support/whole_program.h"
 #include "win/message.h"
 #include "win/paint.h"
 #include "win/window.h"
@@ -287,26 +286,13 @@ Bitmap* ring_pointer() {
     return image;
 }
 
-// Reads the 8-bit file F1 wrote, which is too large for a memory bitmap,
-// and compares it with display memory pixel by pixel.
 void expect_screen_shot_of_the_screen() {
-    std::ifstream file(SCREEN_SHOT_FILE, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    ASSERT_GE(bytes.size(), 54u);
-    auto field = [&](size_t at) {
-        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                     bytes[at + 3] << 24);
-    };
-    ASSERT_EQ(field(18), 640u) << "width";
-    ASSERT_EQ(field(22), 480u) << "height, bottom row first";
-    ASSERT_EQ(bytes[28], 8) << "bits a pixel";
-    uint32_t pixels = field(10);
-    ASSERT_EQ(bytes.size(), pixels + 640u * 480u);
+    std::vector<uint8_t> shot = read_screen_shot();
+    ASSERT_EQ(shot.size(), 640u * 480u);
     int differences = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (bytes[pixels + (479 - y) * 640 + x] != fake_screen_pixel(x, y)) differences++;
+            if (shot[y * 640 + x] != fake_screen_pixel(x, y)) differences++;
         }
     }
     EXPECT_EQ(differences, 0);

@@ -7,17 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "game/board.h"
 #include "game/board_window.h"
+#include "game/game_windows.h"
+#include "game/move.h"
 #include "platform/fake/fake_machine.h"
 #include "widgets/framed_window.h"
+#include "widgets/panel.h"
 #include "win/window.h"
 
 #ifndef TARVOLIN_PLAY_DIR
@@ -43,6 +51,30 @@ inline void copy_play_folder(const std::set<std::string>& left_out = {}) {
                                    : fs::path(relative).parent_path());
         fs::copy_file(entry.path(), relative, fs::copy_options::overwrite_existing);
     }
+}
+
+// The pixels of the screen shot F1 wrote, top row first, 640 × 480 of them;
+// empty, with a failure, when the file isn't an 8-bit picture of the screen.
+// The file is read here because a memory bitmap can't hold the whole screen.
+inline std::vector<uint8_t> read_screen_shot() {
+    std::ifstream file("screen.bmp", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+    auto field = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     bytes[at + 3] << 24);
+    };
+    // Data offset at 10, width at 18, height at 22 (bottom row first), bits at 28.
+    if (bytes.size() < 54 || field(18) != 640 || field(22) != 480 || bytes[28] != 8 ||
+        bytes.size() != field(10) + 640u * 480u) {
+        ADD_FAILURE() << "screen.bmp is not an 8-bit picture of the screen";
+        return {};
+    }
+    std::vector<uint8_t> pixels(640u * 480u);
+    for (size_t y = 0; y < 480; ++y) {
+        std::copy_n(bytes.begin() + field(10) + (479 - y) * 640, 640, pixels.begin() + y * 640);
+    }
+    return pixels;
 }
 
 // ---- The pointer -------------------------------------------------------------------
@@ -115,4 +147,88 @@ inline Window* child_with_handler(Window* parent, MessageHandler handler) {
         if (child->handlers != nullptr && child->handlers->handler == handler) return child;
     }
     return nullptr;
+}
+
+// The board window inside the game window.
+inline Window* game_board_window() {
+    return child_with_handler(framed_client(game_window()), board_handler);
+}
+
+inline const char* label_text(Window* label) {
+    return static_cast<LabelData*>(label->data)->text;
+}
+
+// Screen position of the centre of a cell's square.
+inline void cell_centre(int16_t column, int16_t row, int* x, int* y) {
+    window_point(game_board_window(), static_cast<int16_t>(CELL_PITCH * column + CELL_PITCH / 2),
+                 static_cast<int16_t>(CELL_PITCH * row + CELL_PITCH / 2), x, y);
+}
+
+// A rectangle of the board whose four corners match; false when none is left.
+struct CellRectangle {
+    int16_t left, upper, right, lower;
+    int16_t area() const { return static_cast<int16_t>((right - left + 1) * (lower - upper + 1)); }
+};
+inline bool find_matching_rectangle(CellRectangle* found) {
+    for (int16_t left = 0; left < BOARD_COLUMNS; ++left) {
+        for (int16_t right = static_cast<int16_t>(left + 1); right < BOARD_COLUMNS; ++right) {
+            for (int16_t upper = 0; upper < BOARD_ROWS; ++upper) {
+                for (int16_t lower = static_cast<int16_t>(upper + 1); lower < BOARD_ROWS; ++lower) {
+                    if (corners_match(left, right, upper, lower) != 0) {
+                        *found = {left, upper, right, lower};
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// A drag with the left button from the centre of one cell to that of
+// another, through a point halfway. The loop runs after the press and after
+// the moves, as it would between a person's movements; otherwise the press
+// would merge with the moves into one message at the end point. The release
+// is sent and left for the caller to dispatch.
+inline void drag_cells(int16_t from_column, int16_t from_row, int16_t to_column, int16_t to_row) {
+    int from_x, from_y, to_x, to_y;
+    cell_centre(from_column, from_row, &from_x, &from_y);
+    cell_centre(to_column, to_row, &to_x, &to_y);
+    packets_to(from_x, from_y, 0);
+    packets_to(from_x, from_y, 1);
+    run_until_idle();
+    packets_to((from_x + to_x) / 2, (from_y + to_y) / 2, 1);
+    packets_to(to_x, to_y, 1);
+    run_until_idle();
+    packets_to(to_x, to_y, 0);
+}
+
+inline std::vector<int16_t> board_cells() {
+    const Board& board = game_state().board;
+    return std::vector<int16_t>(std::begin(board.cells), std::end(board.cells));
+}
+
+// The items of a menu in the order they stand: left to right in a bar, top to
+// bottom in a pull-down.
+inline std::vector<Window*> menu_items(Window* menu) {
+    std::vector<Window*> items;
+    for (Window* item = first_child(menu); item != nullptr; item = next_sibling(item)) {
+        items.push_back(item);
+    }
+    std::sort(items.begin(), items.end(),
+              [](Window* a, Window* b) { return a->x + a->y < b->x + b->y; });
+    return items;
+}
+
+inline Window* game_menu_bar() {
+    return static_cast<FramedWindowData*>(game_window()->data)->menu_bar;
+}
+
+// Clicks the centre of a window on the screen and dispatches what follows.
+inline void click_window(Window* window) {
+    int x, y;
+    window_point(window, static_cast<int16_t>(window->width / 2),
+                 static_cast<int16_t>(window->height / 2), &x, &y);
+    click_at(x, y);
+    run_until_idle();
 }
