@@ -106,6 +106,9 @@ static int16_t clamped_cell(int16_t coordinate) {
 // The hit test counts a window's right and bottom edges as inside it, so a
 // press can arrive at x = 160 or y = 160, beyond the last square: such a
 // press, like one outside the window, starts no drag.
+//
+// begin_draw gives no context while the board can't be seen (an ancestor
+// hidden); the drag then goes on without drawing.
 static void press(Window* window, const MouseEvent* event) {
     if (event->x < 0 || event->x >= BOARD_WINDOW_SIZE) return;
     if (event->y < 0 || event->y >= BOARD_WINDOW_SIZE) return;

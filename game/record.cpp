@@ -12,14 +12,16 @@
 
 // ---- Module state ----------------------------------------------------------------
 
-static int16_t entries[RECORD_PLACES];       // best first, non-increasing once record_score ran
+// Best first as record_score keeps them; what the file holds is taken in its
+// own order.
+static int16_t entries[RECORD_PLACES];
 static Window* score_labels[RECORD_PLACES];  // score label i shows entries[i]
 static Window* the_record_window;
 
 // The new content is written here first and renamed over RECORD_FILE only
 // once it is complete. Neither name holds a backslash, so each is the same
 // path on every host.
-static constexpr const char* RECORD_NEW_FILE = "record.new";
+constexpr const char* RECORD_NEW_FILE = "record.new";
 
 constexpr uint16_t RECORD_TEXT_COLOUR = 215;  // black
 constexpr int16_t RECORD_PANEL_WIDTH = 100;
