@@ -168,6 +168,7 @@ Window* add_resize_grip(Window* framed_window) {
     Bitmap* picture = resize_picture();
     if (picture == nullptr) return nullptr;
     Window* grip = create_window(0, 0, picture->width, picture->height);
+    grip->data = picture;
     // The handler comes before the layout: on a window already on the screen
     // the layout paints the grip.
     add_handler(grip, 0, resize_grip_handler);
@@ -242,24 +243,29 @@ void title_bar_handler(void* data, uint16_t code, void* param) {
             xor_outline(outline_x, outline_y, framed_window->width, framed_window->height);
             outline_x = add16(event->screen_x, -grab_x);
             outline_y = add16(event->screen_y, -grab_y);
-            Window* parent = window_parent(framed_window);
-            int16_t px = event->screen_x;
-            int16_t py = event->screen_y;
-            screen_to_window(parent, &px, &py);
-            if (px < 0) outline_x = add16(outline_x, -px);
-            if (px >= parent->width) outline_x = add16(outline_x, parent->width - px);
-            if (py < 0) outline_y = add16(outline_y, -py);
-            if (py >= parent->height) outline_y = add16(outline_y, parent->height - py);
+            // A window taken off the screen during the drag has no parent to
+            // keep the point in.
+            if (Window* parent = window_parent(framed_window); parent != nullptr) {
+                int16_t px = event->screen_x;
+                int16_t py = event->screen_y;
+                screen_to_window(parent, &px, &py);
+                if (px < 0) outline_x = add16(outline_x, -px);
+                if (px >= parent->width) outline_x = add16(outline_x, parent->width - px);
+                if (py < 0) outline_y = add16(outline_y, -py);
+                if (py >= parent->height) outline_y = add16(outline_y, parent->height - py);
+            }
             xor_outline(outline_x, outline_y, framed_window->width, framed_window->height);
             break;
         }
         case MSG_BUTTON_UP: {
             if (dragging == 0) break;
             xor_outline(outline_x, outline_y, framed_window->width, framed_window->height);
-            int16_t x = outline_x;
-            int16_t y = outline_y;
-            screen_to_window(window_parent(framed_window), &x, &y);
-            move_window(framed_window, x, y, framed_window->width, framed_window->height);
+            if (Window* parent = window_parent(framed_window); parent != nullptr) {
+                int16_t x = outline_x;
+                int16_t y = outline_y;
+                screen_to_window(parent, &x, &y);
+                move_window(framed_window, x, y, framed_window->width, framed_window->height);
+            }
             dragging = 0;
             set_capture(nullptr);
             break;
@@ -273,9 +279,8 @@ void resize_grip_handler(void* data, uint16_t code, void* param) {
     auto* grip = static_cast<Window*>(data);
     Window* framed_window = window_parent(grip);
     if (code == MSG_PAINT) {
-        Bitmap* picture = resize_picture();
-        dc_copy_bitmap(static_cast<DrawContext*>(param), 0, 0, grip->width, grip->height, picture,
-                       0, 0);
+        dc_copy_bitmap(static_cast<DrawContext*>(param), 0, 0, grip->width, grip->height,
+                       static_cast<const Bitmap*>(grip->data), 0, 0);
         return;
     }
     if (framed_window == nullptr) return;

@@ -13,7 +13,7 @@
 // ---- Records ---------------------------------------------------------------
 
 // Widget data of a framed window. The title bar's own widget data is its copy
-// of the title.
+// of the title; the grip's is the resize picture.
 struct FramedWindowData {
     Window* title_bar;    // from create_title_bar
     Window* menu_bar;     // set by create_menu_bar; null for none
