@@ -95,12 +95,20 @@ static void note_keyed_stores(int32_t offset, const uint8_t* from, int32_t count
 
 // ---- Walking rows run by run ----------------------------------------------------
 
+// pixel_run, with its memory case done here: that saves a call per row where
+// the rows are short.
+static PixelRun run_at(const Bitmap* bitmap, int32_t* offset, int32_t length) {
+    if (bitmap->kind != BITMAP_MEMORY) return pixel_run(bitmap, offset, length);
+    auto index = static_cast<uint16_t>(*offset);
+    return {bitmap->pixels + index, std::min<int32_t>(length, 0x10000 - index)};
+}
+
 // Stores count bytes, keyed, into the target from *offset on, and advances
 // *offset past them.
 static void copy_keyed_into(Bitmap* target, int32_t* offset, const uint8_t* from, int32_t count) {
     bool noted = counted(target);
     while (count > 0) {
-        PixelRun run = pixel_run(target, offset, count);
+        PixelRun run = run_at(target, offset, count);
         if (run.bytes != nullptr) {
             store_keyed_bytes(run.bytes, from, run.length);
             if (noted) note_keyed_stores(*offset, from, run.length);
@@ -118,7 +126,7 @@ static void copy_keyed_row(Bitmap* target, int32_t* to, const Bitmap* source, in
                            int32_t count) {
     static const uint8_t unreadable = 0;  // what a byte the window can't show reads as
     while (count > 0) {
-        PixelRun run = pixel_run(source, from, count);
+        PixelRun run = run_at(source, from, count);
         copy_keyed_into(target, to, run.bytes != nullptr ? run.bytes : &unreadable, run.length);
         *from += run.length;
         count -= run.length;
@@ -134,7 +142,7 @@ static void read_row(const Bitmap* source, int16_t x, int16_t y, int16_t length)
     int32_t offset = pixel_offset(source, x, y);
     int32_t done = 0;
     while (done < length) {
-        PixelRun run = pixel_run(source, &offset, length - done);
+        PixelRun run = run_at(source, &offset, length - done);
         if (run.bytes != nullptr)
             std::memcpy(row_scratch + done, run.bytes, static_cast<std::size_t>(run.length));
         else
@@ -159,7 +167,7 @@ void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t h
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         for (int32_t left = width; left > 0;) {
-            PixelRun run = pixel_run(bitmap, &offset, left);
+            PixelRun run = run_at(bitmap, &offset, left);
             if (run.bytes != nullptr) {
                 xor_bytes(run.bytes, run.length, static_cast<uint8_t>(value));
                 if (noted) note_display_stores(offset, run.length);
@@ -179,7 +187,7 @@ void fill_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t 
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         for (int32_t left = width; left > 0;) {
-            PixelRun run = pixel_run(bitmap, &offset, left);
+            PixelRun run = run_at(bitmap, &offset, left);
             if (run.bytes != nullptr) {
                 std::memset(run.bytes, colour & 0xFF, static_cast<std::size_t>(run.length));
                 if (noted) note_display_stores(offset, run.length);
@@ -197,12 +205,32 @@ static bool ink(const uint8_t* bits, uint16_t n) {
     return (bits[n / 8] & (0x80 >> (n % 8))) != 0;
 }
 
+// The eight pixels of a group of mask bits as a word: FFh in the byte of each
+// ink bit, the group's top bit in the first byte in memory.
+struct InkWords {
+    uint64_t words[256];
+    InkWords() {
+        for (unsigned group = 0; group < 256; ++group) {
+            uint8_t bytes[8];
+            for (unsigned k = 0; k < 8; ++k) bytes[k] = (group & (0x80u >> k)) != 0 ? 0xFF : 0x00;
+            words[group] = load_word(bytes);
+        }
+    }
+};
+
+static const InkWords& ink_words() {
+    static const InkWords table;
+    return table;
+}
+
 // Draws count pixels of a mask row whose first bit is number first. Bit
 // numbers are 16-bit and wrap as set_mono_pixel's do, so a group of eight is
 // taken at once only where it doesn't wrap. All bits asked for lie in the
 // mask, hence so does the byte after a group that straddles two.
 static void draw_mono_bytes(uint8_t* to, const uint8_t* bits, uint16_t first, int32_t count,
                             uint8_t colour) {
+    uint64_t colours = EVERY_BYTE * colour;
+    const uint64_t* words = ink_words().words;
     int32_t i = 0;
     while (i < count) {
         auto n = static_cast<uint16_t>(first + i);
@@ -215,10 +243,10 @@ static void draw_mono_bytes(uint8_t* to, const uint8_t* bits, uint16_t first, in
         unsigned group = bits[byte];
         if (shift != 0) group = ((group << shift) | (bits[byte + 1] >> (8 - shift))) & 0xFF;
         if (group == 0xFF) {
-            std::memset(to + i, colour, 8);
+            store_word(to + i, colours);
         } else if (group != 0) {
-            for (int k = 0; k < 8; ++k)
-                if (group & (0x80u >> k)) to[i + k] = colour;
+            uint64_t drawn = words[group];
+            store_word(to + i, (colours & drawn) | (load_word(to + i) & ~drawn));
         }
         i += 8;
     }
@@ -248,7 +276,7 @@ void draw_mono_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t 
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         auto base = static_cast<uint16_t>((source_y + r) * mono->width + source_x);
         for (int32_t done = 0; done < width;) {
-            PixelRun run = pixel_run(bitmap, &offset, width - done);
+            PixelRun run = run_at(bitmap, &offset, width - done);
             auto first = static_cast<uint16_t>(base + done);
             if (run.bytes != nullptr) {
                 draw_mono_bytes(run.bytes, mono->bits, first, run.length,
@@ -289,6 +317,27 @@ void copy_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
     }
 }
 
+// A target row of a tile, laid out: the region's row repeated.
+static uint8_t tile_row[0x8000];
+
+// Lays out count pixels of the region's row (region_width pixels) from
+// column on: the first repeat, then doubling what is laid out so far.
+static void lay_out_tile_row(const uint8_t* region_row, int32_t region_width, int32_t column,
+                             int32_t count) {
+    int32_t laid = std::min<int32_t>(count, region_width - column);
+    std::memcpy(tile_row, region_row + column, static_cast<std::size_t>(laid));
+    if (laid < count) {
+        int32_t rest = std::min<int32_t>(count - laid, column);
+        std::memcpy(tile_row + laid, region_row, static_cast<std::size_t>(rest));
+        laid += rest;
+    }
+    while (laid < count) {
+        int32_t more = std::min(laid, count - laid);
+        std::memcpy(tile_row + laid, tile_row, static_cast<std::size_t>(more));
+        laid += more;
+    }
+}
+
 // The non-negative remainder of value by modulus, taken at full width so that
 // a phase grown by a clipping cut can't wrap negative.
 static int16_t wrap(int32_t value, int16_t modulus) {
@@ -299,8 +348,12 @@ static int16_t wrap(int32_t value, int16_t modulus) {
 // The source region must be a non-empty part of the source; a tile of any
 // other region has no pattern to repeat and draws nothing. A tile whose source
 // shares the target's window reads each source row as it stands when its
-// target row begins. Each target row is the region's row in pieces: from the
-// phase's column to the region's end, then the whole row again and again.
+// target row begins.
+//
+// Each target row is the region's row repeated from the phase's column on,
+// laid out in full and then copied as one keyed row. A source on the display
+// drawn into memory is the exception: it is read piece by piece, the region's
+// row again at each repeat, because that is where its window moves.
 void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
                      int16_t source_height, int16_t phase_x, int16_t phase_y) {
@@ -320,20 +373,29 @@ void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
     int16_t first_column = wrap(int32_t{phase_x} + cut_x, source_width);
     int16_t row_phase = wrap(int32_t{phase_y} + cut_y, source_height);
     bool buffered = shares_window(bitmap, source);
+    bool laid_out = buffered || source->kind == BITMAP_MEMORY;
     for (int16_t r = 0; r < height; ++r) {
         auto ty = static_cast<int16_t>(source_y + row_phase);
-        if (buffered) read_row(source, source_x, ty, source_width);
-        int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        int32_t column = first_column;  // within the region
-        for (int32_t done = 0; done < width; column = 0) {
-            int32_t piece = std::min<int32_t>(width - done, source_width - column);
-            if (buffered) {
-                copy_keyed_into(bitmap, &target, row_scratch + column, piece);
-            } else {
+        if (laid_out) {
+            const uint8_t* region_row = row_scratch;
+            if (buffered)
+                read_row(source, source_x, ty, source_width);
+            else  // the region lies inside the source, so its row is one run
+                region_row =
+                    source->pixels + static_cast<uint16_t>(pixel_offset(source, source_x, ty));
+            lay_out_tile_row(region_row, source_width, first_column, width);
+            // Taken after the read, which may have moved the window.
+            int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
+            copy_keyed_into(bitmap, &target, tile_row, width);
+        } else {
+            int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
+            int32_t column = first_column;  // within the region
+            for (int32_t done = 0; done < width; column = 0) {
+                int32_t piece = std::min<int32_t>(width - done, source_width - column);
                 int32_t from = pixel_offset(source, static_cast<int16_t>(source_x + column), ty);
                 copy_keyed_row(bitmap, &target, source, &from, piece);
+                done += piece;
             }
-            done += piece;
         }
         if (++row_phase == source_height) row_phase = 0;
     }
