@@ -6,6 +6,7 @@
 #include "bench/deal_bench.h"
 #include "bench/figure_table.h"
 #include "bench/primitives_bench.h"
+#include "bench/repaint_bench.h"
 #include "bench/timings.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     print_table_header();
     print_primitive_figures();
     print_deal_figures();
+    print_repaint_figures();
     return 0;
 }
