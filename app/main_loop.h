@@ -7,9 +7,11 @@
 // ---- Keyboard ----------------------------------------------------------------
 
 // Scan codes of the extended keys the loop acts on; any other key is ignored.
-constexpr uint8_t SCAN_F1 = 0x3B;    // writes the whole screen to SCREEN_SHOT_FILE
-constexpr uint8_t SCAN_UP = 0x48;    // the arrows move the pointer by one pixel,
-constexpr uint8_t SCAN_LEFT = 0x4B;  // both buttons reported up
+// F1 writes the whole screen to SCREEN_SHOT_FILE; each arrow moves the
+// pointer by one pixel and reports both buttons up.
+constexpr uint8_t SCAN_F1 = 0x3B;
+constexpr uint8_t SCAN_UP = 0x48;
+constexpr uint8_t SCAN_LEFT = 0x4B;
 constexpr uint8_t SCAN_RIGHT = 0x4D;
 constexpr uint8_t SCAN_DOWN = 0x50;
 
