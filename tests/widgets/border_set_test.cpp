@@ -4,56 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/primitives.h"
+#include "support/toolkit_fixture.h"
 #include "win/draw_context.h"
 #include "win/rect_list.h"
 
 namespace {
-
-// Writes an uncompressed 8-bit BMP of width × height whose pixel (c, r) is
-// pixel(c, r), at a host path. Rows are stored bottom first, padded to 4 bytes.
-template <typename PixelOf>
-void write_piece(const std::string& host_path, int width, int height, PixelOf pixel) {
-    int row_bytes = (width + 3) / 4 * 4;
-    std::vector<uint8_t> file;
-    auto put16 = [&](uint32_t v) {
-        file.push_back(static_cast<uint8_t>(v));
-        file.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    file.push_back('B');
-    file.push_back('M');
-    put32(54 + 1024 + row_bytes * height);  // file size
-    put32(0);                               // reserved
-    put32(54 + 1024);                       // pixel data offset
-    put32(40);                              // header size
-    put32(width);
-    put32(height);
-    put16(1);  // planes
-    put16(8);  // bits per pixel
-    put32(0);  // compression
-    put32(0);  // image size
-    put32(0);  // horizontal resolution
-    put32(0);  // vertical resolution
-    put32(0);  // colours used: 256
-    put32(0);  // important colours
-    file.insert(file.end(), 1024, 0);
-    for (int r = height - 1; r >= 0; r--) {
-        for (int c = 0; c < row_bytes; c++) file.push_back(c < width ? pixel(c, r) : 0);
-    }
-    std::ofstream(host_path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
-}
 
 // Directory texts live as long as the program, as the cache requires; each
 // test uses texts of its own, so that the tests of one process don't meet in
@@ -85,13 +46,12 @@ void make_set(const std::string& dos_directory, int size,
     for (char& c : host) {
         if (c == '\\') c = '/';
     }
-    std::filesystem::create_directories(host);
     for (const PieceFile& piece : ALL_PIECES) {
         bool skip = false;
         for (const std::string& name : left_out) skip = skip || name == piece.name;
         if (skip) continue;
         uint8_t colour = piece.colour;
-        write_piece(host + piece.name, size, size, [colour](int, int) { return colour; });
+        write_bmp_file(host + piece.name, size, size, [colour](int, int) { return colour; });
     }
 }
 
@@ -413,7 +373,6 @@ INSTANTIATE_TEST_SUITE_P(
 // corner; a corner larger than the edges is drawn over the centre, and its
 // transparent pixels let the centre show through.
 TEST(DrawFrameTiles, PatternsStartAtTheirOwnCornerAndCornersCoverTheCentre) {
-    std::filesystem::create_directories("sets/pattern");
     auto column = [](int base) {
         return [base](int c, int) { return static_cast<uint8_t>(base + c); };
     };
@@ -421,17 +380,17 @@ TEST(DrawFrameTiles, PatternsStartAtTheirOwnCornerAndCornersCoverTheCentre) {
         return [base](int, int r) { return static_cast<uint8_t>(base + r); };
     };
     // Edges 2 thick and 3 long; corners 3 × 3; centre 2 × 2.
-    write_piece("sets/pattern/we.bmp", 3, 2, column(20));
-    write_piece("sets/pattern/ew.bmp", 3, 2, column(30));
-    write_piece("sets/pattern/ns.bmp", 2, 3, row(40));
-    write_piece("sets/pattern/sn.bmp", 2, 3, row(50));
-    write_piece("sets/pattern/nesw.bmp", 2, 2,
-                [](int c, int r) { return static_cast<uint8_t>(60 + 2 * r + c); });
+    write_bmp_file("sets/pattern/we.bmp", 3, 2, column(20));
+    write_bmp_file("sets/pattern/ew.bmp", 3, 2, column(30));
+    write_bmp_file("sets/pattern/ns.bmp", 2, 3, row(40));
+    write_bmp_file("sets/pattern/sn.bmp", 2, 3, row(50));
+    write_bmp_file("sets/pattern/nesw.bmp", 2, 2,
+                   [](int c, int r) { return static_cast<uint8_t>(60 + 2 * r + c); });
     for (const char* corner : {"ne.bmp", "es.bmp", "sw.bmp"}) {
-        write_piece(std::string("sets/pattern/") + corner, 3, 3,
-                    [](int, int) { return uint8_t{70}; });
+        write_bmp_file(std::string("sets/pattern/") + corner, 3, 3,
+                       [](int, int) { return uint8_t{70}; });
     }
-    write_piece("sets/pattern/wn.bmp", 3, 3, [](int c, int r) {
+    write_bmp_file("sets/pattern/wn.bmp", 3, 3, [](int c, int r) {
         return static_cast<uint8_t>(c == 2 && r == 2 ? TRANSPARENT_INDEX : 71);
     });
     const BorderLook* normal = load_border_set("sets\\pattern\\");
