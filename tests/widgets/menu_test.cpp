@@ -1,38 +1,28 @@
 // Menus on the screen of the fake machine: their layout, and the interaction
 // driven by pointer packets through the message queue as the main loop
-// delivers it. The toolkit's files are small fixtures written here: every
-// border set 2 pixels thick in flat colours of its own, and a font of blank
-// 8 × 16 glyphs, so an item's width is 8 pixels a character plus its frame.
+// delivers it. Every border set is 2 pixels thick in flat colours of its own,
+// and the glyphs are 8 × 16, so an item's width is 8 pixels a character plus
+// its frame.
 #include "widgets/menu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
-#include "widgets/desktop.h"
+#include "support/toolkit_fixture.h"
 #include "widgets/font.h"
 #include "widgets/framed_window.h"
 #include "widgets/panel.h"
 #include "win/draw_context.h"
-#include "win/message.h"
 #include "win/paint.h"
 #include "win/window.h"
 
 namespace {
 
 // ---- Fixture files -------------------------------------------------------------
-
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
 // Colours of the fixture sets. A set of base colour B draws its normal look
 // with corners and edges B and centre B + 1; its pressed look has corners
@@ -45,134 +35,31 @@ constexpr uint8_t PRESSED_CORNER = PUSH + 2;
 constexpr uint8_t PRESSED_CENTRE = PUSH + 3;
 constexpr uint8_t DESKTOP = 60;
 constexpr uint8_t GRIP = 70;
-constexpr uint8_t CLIENT = 80;    // the clients paint themselves flat
-constexpr uint8_t CLEARED = 213;  // the screen before a full repaint
+constexpr uint8_t CLIENT = 80;  // the clients paint themselves flat
 
-// An uncompressed 8-bit BMP of one colour at a host path.
-void write_flat_bmp(const std::string& host_path, int width, int height, uint8_t colour) {
-    int row_bytes = (width + 3) / 4 * 4;
-    std::vector<uint8_t> file;
-    auto put16 = [&](uint32_t v) {
-        file.push_back(static_cast<uint8_t>(v));
-        file.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    file.push_back('B');
-    file.push_back('M');
-    put32(54 + 1024 + row_bytes * height);  // file size
-    put32(0);                               // reserved
-    put32(54 + 1024);                       // pixel data offset
-    put32(40);                              // header size
-    put32(width);
-    put32(height);
-    put16(1);  // planes
-    put16(8);  // bits per pixel
-    put32(0);  // compression
-    put32(0);  // image size
-    put32(0);  // horizontal resolution
-    put32(0);  // vertical resolution
-    put32(0);  // colours used: 256
-    put32(0);  // important colours
-    file.insert(file.end(), 1024, 0);
-    for (int r = 0; r < height; r++) {
-        for (int c = 0; c < row_bytes; c++) file.push_back(c < width ? colour : 0);
-    }
-    std::filesystem::path path(host_path);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(host_path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
-}
-
-// The 14 pieces of a set of base colour base, 2 × 2 each.
-void write_border_set(const std::string& name, uint8_t base) {
-    std::string directory = "brimsett.dat/border/" + name + "/";
-    for (const char* piece : {"ne", "es", "sw", "wn", "we", "ew", "ns", "sn"})
-        write_flat_bmp(directory + piece + ".bmp", 2, 2, base);
-    write_flat_bmp(directory + "nesw.bmp", 2, 2, static_cast<uint8_t>(base + 1));
-    for (const char* corner : {"en", "se", "ws", "nw"})
-        write_flat_bmp(directory + corner + ".bmp", 2, 2, static_cast<uint8_t>(base + 2));
-    write_flat_bmp(directory + "nwse.bmp", 2, 2, static_cast<uint8_t>(base + 3));
-}
-
-// Blank 8 × 16 glyphs for the printable ASCII characters.
-void write_font() {
-    std::string text = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -2\n";
-    for (int code = 0x20; code < 0x7F; code++) {
-        text += "STARTCHAR c\nENCODING " + std::to_string(code) +
-                "\nDWIDTH 8 0\nBBX 8 16 0 -2\nBITMAP\n";
-        for (int r = 0; r < 16; r++) text += "00\n";
-        text += "ENDCHAR\n";
-    }
-    text += "ENDFONT\n";
-    std::filesystem::create_directories("brimsett.dat");
-    std::ofstream("brimsett.dat/system.bdf", std::ios::binary) << text;
+// The set of base colour base, in 2 × 2 pieces.
+BorderSetFiles flat_set(uint8_t base) {
+    return {2,
+            2,
+            2,
+            2,
+            base,
+            static_cast<uint8_t>(base + 1),
+            static_cast<uint8_t>(base + 2),
+            static_cast<uint8_t>(base + 3)};
 }
 
 void write_toolkit_files() {
-    write_border_set("simple", SIMPLE);
-    write_border_set("uline", ULINE);
-    write_border_set("push", PUSH);
-    write_border_set("title", TITLE);
+    write_border_set("simple", flat_set(SIMPLE));
+    write_border_set("uline", flat_set(ULINE));
+    write_border_set("push", flat_set(PUSH));
+    write_border_set("title", flat_set(TITLE));
     write_flat_bmp("brimsett.dat/desktop.bmp", 4, 4, DESKTOP);
     write_flat_bmp("brimsett.dat/resize.bmp", 8, 8, GRIP);
-    write_font();
+    write_test_font(8, 16);
 }
 
-// ---- Input and delivery ----------------------------------------------------------
-
-// Screen position of the pointer as the packets have moved it; it starts at
-// (0, 0) and stays inside the screen, so no packet is clamped.
-int16_t pointer_x = 0;
-int16_t pointer_y = 0;
-uint16_t left_button = 0;
-
-// Delivers every waiting message as the main loop does: pointer messages go
-// to the capture's chain while a capture is set.
-void deliver_messages() {
-    HandlerNode* chain;
-    uint16_t code;
-    void* param;
-    while (get_message(&chain, &code, &param) != 0) {
-        Window* capture = get_capture();
-        if (capture != nullptr && code >= MSG_POINTER_FIRST && code <= MSG_POINTER_LAST)
-            chain = capture->handlers;
-        send_message(chain, code, param);
-    }
-}
-
-// Moves the pointer to (x, y) with the left button held as it is, and
-// delivers the messages the packets make. Each packet moves at most 127
-// pixels an axis: the Y byte is the negated move, so −128 has no counterpart.
-void move_to(int16_t x, int16_t y) {
-    while (pointer_x != x || pointer_y != y) {
-        int dx = x - pointer_x;
-        int dy = y - pointer_y;
-        dx = dx > 127 ? 127 : dx < -127 ? -127 : dx;
-        dy = dy > 127 ? 127 : dy < -127 ? -127 : dy;
-        // The device's Y grows upward.
-        fake_send_packet(static_cast<uint8_t>(0x08 | left_button), static_cast<uint8_t>(dx),
-                         static_cast<uint8_t>(-dy));
-        pointer_x = static_cast<int16_t>(pointer_x + dx);
-        pointer_y = static_cast<int16_t>(pointer_y + dy);
-    }
-    deliver_messages();
-}
-
-void press() {
-    left_button = 1;
-    fake_send_packet(0x09, 0, 0);
-    deliver_messages();
-}
-
-void release() {
-    left_button = 0;
-    fake_send_packet(0x08, 0, 0);
-    deliver_messages();
-}
+// ---- Input ---------------------------------------------------------------------
 
 struct Point {
     int16_t x, y;
@@ -195,48 +82,14 @@ void click(Window* window) {
 
 // ---- Screen checks ------------------------------------------------------------------
 
-std::vector<uint8_t> grab_screen() {
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < SCREEN_HEIGHT; y++) {
-        for (int x = 0; x < SCREEN_WIDTH; x++) pixels.push_back(fake_screen_pixel(x, y));
-    }
-    return pixels;
-}
-
-// The screen equals what a full repaint of the root paints on a cleared
-// screen: whatever a menu covered or uncovered has been drawn again.
-::testing::AssertionResult screen_is_full_repaint() {
-    std::vector<uint8_t> actual = grab_screen();
-    fill_rect_raw(screen_bitmap(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, CLEARED);
-    invalidate_window(root_window());
-    std::vector<uint8_t> expected = grab_screen();
-    int differences = 0;
-    int first = -1;
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
-        if (actual[i] == expected[i]) continue;
-        if (first < 0) first = i;
-        differences++;
-    }
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << differences << " pixels differ from a full repaint, the first at ("
-           << first % SCREEN_WIDTH << ", " << first / SCREEN_WIDTH << "): " << int(actual[first])
-           << " instead of " << int(expected[first]);
-}
-
-// Pixel (x, y) of the window, in its own coordinates, as the screen shows it.
-int pixel_of(Window* window, int16_t x, int16_t y) {
-    window_to_screen(window, &x, &y);
-    return fake_screen_pixel(x, y);
-}
-
 // A selected item shows the pressed frame at its corner; an unselected one is
-// the pressed look's centre all over.
+// the pressed look's centre all over. (4, 3) lies under the label's first
+// glyph, in a column the test font never inks.
 bool drawn_selected(Window* item) {
-    return pixel_of(item, 0, 0) == PRESSED_CORNER && pixel_of(item, 3, 3) == PRESSED_CENTRE;
+    return pixel_of(item, 0, 0) == PRESSED_CORNER && pixel_of(item, 4, 3) == PRESSED_CENTRE;
 }
 bool drawn_unselected(Window* item) {
-    return pixel_of(item, 0, 0) == PRESSED_CENTRE && pixel_of(item, 3, 3) == PRESSED_CENTRE;
+    return pixel_of(item, 0, 0) == PRESSED_CENTRE && pixel_of(item, 4, 3) == PRESSED_CENTRE;
 }
 
 // ---- Handlers of the test --------------------------------------------------------------
@@ -264,15 +117,6 @@ void command_recorder(void* data, uint16_t code, void*) {
     for (Window* pull_down : pull_downs) attached = attached || window_parent(pull_down) != nullptr;
     bool selected = static_cast<MenuData*>(the_bar->data)->selected != nullptr;
     commands.push_back({static_cast<Window*>(data), open_menu_bar(), attached, selected});
-}
-
-// The windows a test builds live for the rest of the process, as the
-// toolkit's windows do; holding the top of each tree here keeps the leak
-// checker from taking a tree that is no longer attached for lost.
-std::vector<Window*>* kept = new std::vector<Window*>;
-Window* keep(Window* window) {
-    kept->push_back(window);
-    return window;
 }
 
 Window* flat_client(int16_t width, int16_t height) {
@@ -327,16 +171,10 @@ class Menus : public testing::Test {
     void SetUp() override {
         // One start-up per process; each test builds its menus afresh, in
         // front of whatever an earlier test of the same process left.
-        static bool started = false;
-        if (!started) {
-            write_toolkit_files();
-            open_display(nullptr);
-            enable_pointing_device();
-            init_pointer_records();
-            init_desktop();
-            init_message_queue();
-            started = true;
-        }
+        static bool written = false;
+        if (!written) write_toolkit_files();
+        written = true;
+        start_window_system();
         // Closed menus, and no bar whose closing could swallow a press.
         close_menus_on_activation();
         close_menus_on_activation();
@@ -344,7 +182,7 @@ class Menus : public testing::Test {
         pull_downs.clear();
 
         client = flat_client(200, 100);
-        frame = keep(create_framed_window("Game", client));
+        frame = keep_window(create_framed_window("Game", client));
         bar = create_menu_bar(frame);
         the_bar = bar;
         file = opener("File", bar, &file_menu);
@@ -365,7 +203,7 @@ class Menus : public testing::Test {
     void TearDown() override {
         // Leave the next test of the process a screen without these menus.
         move_to(630, 470);
-        if (left_button != 0) release();
+        if (left_button_held() != 0) release();
         close_menus_on_activation();
         detach_window(frame);
         deliver_messages();
@@ -402,7 +240,7 @@ TEST_F(Menus, BarItemsStandLeftToRightInTheOrderAdded) {
 
 TEST(MenuLayout, UnstretchedBarIsItsItemsInsideItsFrame) {
     write_toolkit_files();
-    Window* bar = keep(create_menu(1, 1, load_border_set("brimsett.dat\\border\\uline\\")));
+    Window* bar = keep_window(create_menu(1, 1, load_border_set("brimsett.dat\\border\\uline\\")));
     expect_rect(bar, 0, 0, 4, 4);
     Window* file = add_menu_item(create_window(0, 0, 32, 16), bar);
     Window* window = add_menu_item(create_window(0, 0, 48, 16), bar);
@@ -413,7 +251,8 @@ TEST(MenuLayout, UnstretchedBarIsItsItemsInsideItsFrame) {
 
 TEST(MenuLayout, PullDownItemsAreStackedAndAsWideAsTheWidest) {
     write_toolkit_files();
-    Window* pull_down = keep(create_menu(0, 0, load_border_set("brimsett.dat\\border\\simple\\")));
+    Window* pull_down =
+        keep_window(create_menu(0, 0, load_border_set("brimsett.dat\\border\\simple\\")));
     Window* first = add_menu_item(create_window(0, 0, 56, 16), pull_down);
     Window* widest = add_menu_item(create_window(0, 0, 80, 20), pull_down);
     Window* last = add_menu_item(create_window(0, 0, 36, 12), pull_down);
@@ -425,7 +264,8 @@ TEST(MenuLayout, PullDownItemsAreStackedAndAsWideAsTheWidest) {
 
 TEST(MenuLayout, ItemContentSitsInsideThePushFrameAndLetsThePointerThrough) {
     write_toolkit_files();
-    Window* pull_down = keep(create_menu(0, 0, load_border_set("brimsett.dat\\border\\simple\\")));
+    Window* pull_down =
+        keep_window(create_menu(0, 0, load_border_set("brimsett.dat\\border\\simple\\")));
     Window* content = create_window(0, 0, 10, 10);
     Window* item = add_menu_item(content, pull_down);
     EXPECT_EQ(window_parent(content), item);
@@ -459,7 +299,7 @@ TEST_F(Menus, PullDownsKnowTheirParentMenusAndTheBarIsTheTop) {
 
 TEST(MenuLayout, BarWiderThanTheClientTakesTheClientsWidthAndCutsItsItems) {
     write_toolkit_files();
-    Window* frame = keep(create_framed_window("Narrow", create_window(0, 0, 60, 40)));
+    Window* frame = keep_window(create_framed_window("Narrow", create_window(0, 0, 60, 40)));
     Window* bar = create_menu_bar(frame);
     add_menu_item(create_window(0, 0, 40, 16), bar);
     Window* beyond = add_menu_item(create_window(0, 0, 40, 16), bar);
@@ -800,7 +640,7 @@ TEST_F(Menus, ChoosingLeavesTheNextPressFreeToOpen) {
 }
 
 TEST_F(Menus, PressInAnotherFramedWindowClosesTheMenus) {
-    Window* other = keep(create_framed_window("Other", flat_client(100, 60)));
+    Window* other = keep_window(create_framed_window("Other", flat_client(100, 60)));
     place_child(other, root_window(), 300, 200);
     click(window_item);
     Point p = centre_of(record);
