@@ -112,6 +112,21 @@ BorderSet* load_border_set(const char* directory) {
     return normal;
 }
 
+// ---- Thickness ----------------------------------------------------------------
+
+int16_t top_thickness(const BorderLook* look) {
+    return look->top->height;
+}
+int16_t bottom_thickness(const BorderLook* look) {
+    return look->partner->top->height;
+}
+int16_t left_thickness(const BorderLook* look) {
+    return look->partner->right->width;
+}
+int16_t right_thickness(const BorderLook* look) {
+    return look->right->width;
+}
+
 // ---- Drawing ------------------------------------------------------------------
 
 // Tiles the whole piece over the rectangle with phase (0, 0). An empty piece

@@ -38,6 +38,17 @@ using BorderSet = BorderLook;
 // such as a string constant. Never null.
 BorderSet* load_border_set(const char* directory);
 
+// ---- Thickness ----------------------------------------------------------------
+
+// The pixels each side of look's frame takes, by which widgets size themselves
+// and place what they hold: the heights of its top and bottom edges and the
+// widths of its left and right edges (the bottom and left being the partner's
+// top and right pieces).
+int16_t top_thickness(const BorderLook* look);
+int16_t bottom_thickness(const BorderLook* look);
+int16_t left_thickness(const BorderLook* look);
+int16_t right_thickness(const BorderLook* look);
+
 // ---- Drawing ------------------------------------------------------------------
 
 // Draws look into the rectangle (x, y, width, height) of the context, in the

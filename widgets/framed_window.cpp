@@ -2,8 +2,6 @@
 // window and the grip drag that resizes its client.
 #include "widgets/framed_window.h"
 
-#include <cstddef>
-#include <cstring>
 #include <initializer_list>
 
 #include "gfx/bitmap.h"
@@ -42,30 +40,8 @@ int16_t add16(int32_t a, int32_t b) {
     return static_cast<int16_t>(a + b);
 }
 
-// A look's bottom and left edges are its partner's top and right pieces.
-int16_t top_thickness(const BorderLook* look) {
-    return look->top->height;
-}
-int16_t bottom_thickness(const BorderLook* look) {
-    return look->partner->top->height;
-}
-int16_t left_thickness(const BorderLook* look) {
-    return look->partner->right->width;
-}
-int16_t right_thickness(const BorderLook* look) {
-    return look->right->width;
-}
-
 FramedWindowData* framed_data(Window* framed_window) {
     return static_cast<FramedWindowData*>(framed_window->data);
-}
-
-char* copy_text(const char* text) {
-    std::size_t length = std::strlen(text) + 1;
-    if (length > UINT16_MAX) out_of_memory();
-    auto* copy = static_cast<char*>(xalloc(static_cast<uint16_t>(length)));
-    std::memcpy(copy, text, length);
-    return copy;
 }
 
 // Tiles a look's centre over the window's whole area: the background every

@@ -23,21 +23,6 @@ constexpr const char* ITEM_BORDER = "brimsett.dat\\border\\push\\";
 Window* open_bar = nullptr;
 Window* last_closed_bar = nullptr;
 
-// Thicknesses of a look's frame: its bottom and left edges are its partner's
-// top and right pieces.
-int16_t top_thickness(const BorderLook* look) {
-    return look->top->height;
-}
-int16_t bottom_thickness(const BorderLook* look) {
-    return look->partner->top->height;
-}
-int16_t left_thickness(const BorderLook* look) {
-    return look->partner->right->width;
-}
-int16_t right_thickness(const BorderLook* look) {
-    return look->right->width;
-}
-
 MenuData* menu_data(Window* menu) {
     return static_cast<MenuData*>(menu->data);
 }

@@ -26,10 +26,10 @@ int16_t add16(int32_t a, int32_t b) {
 
 Window* create_push_button(Window* content) {
     BorderSet* look = load_border_set(PUSH_BORDER);
-    int16_t left = look->partner->right->width;
-    int16_t top = look->top->height;
-    Window* button = create_window(0, 0, add16(add16(content->width, look->right->width), left),
-                                   add16(add16(content->height, top), look->partner->top->height));
+    int16_t left = left_thickness(look);
+    int16_t top = top_thickness(look);
+    Window* button = create_window(0, 0, add16(add16(content->width, right_thickness(look)), left),
+                                   add16(add16(content->height, top), bottom_thickness(look)));
     set_accepts_pointer(content, 0);
     place_child(content, button, left, top);
     add_handler(button, 0, push_button_handler);
