@@ -41,9 +41,16 @@ void relocate_to_parent(Window* window, uint16_t code, void* param) {
     send_message(parent->handlers, code, param);
 }
 
-// A copy of text from xalloc. A text too long for one block can never be
-// served, and ends the program as exhausted memory does rather than wrap the
-// size and overrun the copy.
+LabelData* label_data(Window* label) {
+    return static_cast<LabelData*>(label->data);
+}
+
+}  // namespace
+
+// ---- Text copies -----------------------------------------------------------
+
+// A text too long for one block can never be served, and ends the program as
+// exhausted memory does rather than wrap the size and overrun the copy.
 char* copy_text(const char* text) {
     std::size_t length = std::strlen(text) + 1;
     if (length > UINT16_MAX) out_of_memory();
@@ -51,12 +58,6 @@ char* copy_text(const char* text) {
     std::memcpy(copy, text, length);
     return copy;
 }
-
-LabelData* label_data(Window* label) {
-    return static_cast<LabelData*>(label->data);
-}
-
-}  // namespace
 
 // ---- Making ----------------------------------------------------------------
 

@@ -24,6 +24,12 @@ struct LabelData {
     Font* font;
 };
 
+// ---- Text copies -----------------------------------------------------------
+
+// The widget's own copy of text, terminator included, in a block from xalloc,
+// as labels and title bars keep their texts.
+char* copy_text(const char* text);
+
 // ---- Making ----------------------------------------------------------------
 //
 // Every new widget is a window at (0, 0), attached to nothing, with its
