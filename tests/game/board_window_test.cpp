@@ -417,6 +417,21 @@ TEST_F(BoardWindow, QualifyingDragRedrawsTheChangedCellsOnly) {
     EXPECT_EQ(get_capture(), nullptr);
 }
 
+// While the board can't be seen there is nothing to draw on, but a drag is
+// still played; showing the board again paints the board as it is now.
+TEST_F(BoardWindow, DragWhileTheBoardIsHiddenPlaysWithoutDrawing) {
+    paint(square_board);
+    show_window(board, 0);
+    drag(2, 3, 4, 5);
+    EXPECT_EQ(board_text(),
+              "\n00000000\n00000000\n00010000\n00030000\n00161000\n00535000"
+              "\n00545100\n11111111");
+    EXPECT_EQ(score_text(), "9");
+    EXPECT_EQ(get_capture(), nullptr);
+    show_window(board, 1);
+    EXPECT_TRUE(same_image(grab_board(), painted_board()));
+}
+
 TEST_F(BoardWindow, DragThatDoesNotQualifyChangesNeitherLabelNorRecord) {
     struct Case {
         const char* what;

@@ -269,6 +269,38 @@ TEST_F(FramedWindows, TitleDragKeepsTheGrabbedPointInsideTheParent) {
     }
 }
 
+// A framed window taken off the screen while its title is held has no parent
+// to move in: the release ends the drag and leaves the window where it was.
+TEST_F(FramedWindows, TitleDragOfAWindowTakenOffTheScreenEndsAtTheRelease) {
+    Window* window = framed("w", 80, 50, 100, 100);
+    press_title(window);
+    detach_window(window);
+    deliver_messages();
+    move_to(static_cast<int16_t>(pointer_screen_x() + 30),
+            static_cast<int16_t>(pointer_screen_y() + 20));
+    release();
+    EXPECT_EQ(get_capture(), nullptr);
+    EXPECT_EQ(window_parent(window), nullptr);
+    EXPECT_EQ(window->x, 100);
+    EXPECT_EQ(window->y, 100);
+
+    // Back on the screen, its title bar follows the pointer only once pressed.
+    place_child(window, root_window(), 100, 100);
+    deliver_messages();
+    std::vector<uint8_t> before = grab_screen();
+    Point p = screen_of(title_bar_of(window), 20, 10);
+    move_to(p.x, p.y);
+    move_to(static_cast<int16_t>(p.x + 30), static_cast<int16_t>(p.y + 20));
+    EXPECT_EQ(grab_screen(), before);
+    move_to(p.x, p.y);
+    press();
+    move_to(static_cast<int16_t>(p.x + 10), static_cast<int16_t>(p.y + 10));
+    release();
+    EXPECT_EQ(window->x, 110);
+    EXPECT_EQ(window->y, 110);
+    EXPECT_TRUE(screen_is_full_repaint());
+}
+
 // ---- Activation ----------------------------------------------------------------------
 
 bool client_saw_its_window_in_front = false;
