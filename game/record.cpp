@@ -66,23 +66,31 @@ static void decimal_text(int16_t value, char (&text)[8]) {
     std::snprintf(text, sizeof text, "%d", value);
 }
 
+void read_record_file(std::FILE* file, int16_t* list) {
+    bool reading = true;
+    for (int16_t i = 0; i < RECORD_PLACES; ++i) {
+        list[i] = 0;
+        if (reading) reading = read_entry(file, &list[i]) == 1;
+    }
+}
+
 Window* create_record_window() {
     Window* panel = create_panel(RECORD_PANEL_WIDTH, RECORD_PANEL_HEIGHT);
     the_record_window = create_framed_window("Record", panel);
-    std::FILE* file = open_dos_file(RECORD_FILE, "r");
-    bool reading = file != nullptr;
+    for (int16_t& entry : entries) entry = 0;
+    if (std::FILE* file = open_dos_file(RECORD_FILE, "r")) {
+        read_record_file(file, entries);
+        std::fclose(file);
+    }
     for (int16_t i = 0; i < RECORD_PLACES; ++i) {
         char text[8];
         decimal_text(static_cast<int16_t>(i + 1), text);
         place_child(create_label(text, system_font(), RECORD_TEXT_COLOUR), panel, 10,
                     static_cast<int16_t>(20 * i + 5));
-        entries[i] = 0;
-        if (reading) reading = read_entry(file, &entries[i]) == 1;
         decimal_text(entries[i], text);
         score_labels[i] = create_label(text, system_font(), RECORD_TEXT_COLOUR);
         place_child(score_labels[i], panel, 30, static_cast<int16_t>(20 * i + 5));
     }
-    if (file != nullptr) std::fclose(file);
     place_child(the_record_window, root_window(), RECORD_WINDOW_X, RECORD_WINDOW_Y);
     return the_record_window;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct Window;
 
@@ -21,6 +22,16 @@ Window* create_record_window();
 // The window create_record_window built, for showing and hiding it; null
 // before.
 Window* record_window();
+
+// ---- File ------------------------------------------------------------------------
+
+// Reads the list from an open "record.txt" as create_record_window does: one
+// number after another into list[0] to list[RECORD_PLACES − 1], each as "%d"
+// reads it (white space of any kind before it, an optional sign), held to
+// the 16-bit range. The first read that fails, at the end of the file or at
+// text that is no number, leaves that entry and every later one 0; anything
+// after the last entry is not read.
+void read_record_file(std::FILE* file, int16_t* list);
 
 // ---- Scores ----------------------------------------------------------------------
 
