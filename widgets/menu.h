@@ -18,8 +18,8 @@ struct MenuData {
     uint16_t is_bar;      // 1 for a menu bar, 0 for a pull-down
     uint16_t horizontal;  // 1 when the items stand side by side (the bar), 0 when stacked
     Window* selected;     // the selected item, one of this menu's children, or null
-    Window*
-        parent_menu;   // for a pull-down, the menu holding the item that opens it; null for a bar
+    // For a pull-down, the menu holding the item that opens it; null for a bar.
+    Window* parent_menu;
     BorderLook* look;  // the frame; its thicknesses place the items
 };
 
