@@ -109,7 +109,11 @@ void start_host_video() {
     desktop.frame_ms = static_cast<Uint32>((1000 + rate - 1) / rate);
     desktop.frame = new Frame;
     SDL_StartTextInput();
-    std::atexit(SDL_Quit);
+    // SDL is deliberately not shut down at exit: destroying the window there
+    // races the wake-up event SDL sends it over its second X connection, and
+    // the X error that follows would turn a clean Exit into status 1. The
+    // window is hidden once the text mode is back, and the host takes the
+    // window and the connection down with the process.
     desktop.available = true;
 }
 
