@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -226,9 +227,8 @@ void toggle_fullscreen() {
     desktop.needs_present = true;
 }
 
-// Closing the window, SIGINT and SIGTERM (which the host library turns into
-// a quit event) ask the program to end. Before the application has said how,
-// the program simply ends.
+// Closing the window, SIGINT and SIGTERM ask the program to end. Before the application has said
+// how, the program simply ends.
 void request_close() {
     if (desktop.close_handler != nullptr)
         desktop.close_handler();
@@ -295,10 +295,22 @@ void handle_event(const SDL_Event& event) {
     }
 }
 
+// Set by SIGINT and SIGTERM, from the program's start on; read and cleared
+// only in the main flow.
+volatile std::sig_atomic_t termination_requested = 0;
+
+void note_termination(int) {
+    termination_requested = 1;
+}
+
 void pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
     desktop.last_pump_ms = SDL_GetTicks64();
+    if (termination_requested != 0) {
+        termination_requested = 0;
+        request_close();
+    }
 }
 
 // Waits up to one frame's time for host input, then takes all that came.
@@ -313,9 +325,17 @@ void on_bios_call(const char*) {
 }
 
 // Installed before main: the host's video starts with the first BIOS call.
+// SIGINT and SIGTERM are caught from the start too, not only once the host
+// library is up: during start-up (the font alone takes a while to read) their
+// default action would kill the program outright. Their handler only notes
+// the request; the first gathering of host events acts on it as on closing
+// the window, so the program ends as Exit ends it. The host library leaves
+// handlers that are already set in place.
 const bool hooks_installed = [] {
     set_bios_call_hook(on_bios_call);
     set_mode_change_hook(on_mode_change);
+    std::signal(SIGINT, note_termination);
+    std::signal(SIGTERM, note_termination);
     return true;
 }();
 
