@@ -1,0 +1,306 @@
+// The real game under an X server (Xvfb, on DISPLAY): how soon the first
+// frame is presented after the program starts, how long after a host pointer
+// event the frame that shows the pointer there is presented, and how much
+// processor time the game takes while nothing happens, beside a build whose
+// loop spins as the DOS loop does. Prints its lines of the table.
+//
+//   xvfb_driver PLAY_FOLDER GAME TIMING_BUILD SPINNING_BUILD
+//
+// The X screen is to be 640 × 480, so that the window opens at scale 1 in its
+// top-left corner and screen positions are the game's own.
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/figure_table.h"
+
+namespace {
+
+constexpr double FRAME_NS = 1e9 / 60;  // the backend's frame when the display gives no rate
+constexpr int START_RUNS = 7;
+constexpr int POINTER_MOVES = 60;
+constexpr int IDLE_SECONDS = 10;
+
+double now_ns() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+void sleep_ms(int milliseconds) {
+    timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+// ---- The game as a child --------------------------------------------------------
+
+struct Game {
+    pid_t pid = -1;
+    int trace = -1;  // read end of the timing build's trace, or -1
+    std::string pending;
+    std::map<std::string, double> marks;  // the timing build's marks, nanoseconds
+};
+
+// Settings of SDL's own, read from its environment; the game has none.
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
+// Starts program in the play folder with its trace, if any, on descriptor 3.
+Game start(const std::string& play_folder, const std::string& program,
+           const Environment& environment = {}) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) std::exit(2);
+    Game game;
+    game.pid = fork();
+    if (game.pid == 0) {
+        // The read end is closed first: it may be descriptor 3 itself.
+        close(pipe_ends[0]);
+        dup2(pipe_ends[1], 3);
+        if (pipe_ends[1] != 3) close(pipe_ends[1]);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        if (chdir(play_folder.c_str()) != 0) _exit(127);
+        for (const auto& [name, value] : environment) setenv(name, value, 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    game.trace = pipe_ends[0];
+    return game;
+}
+
+// Closing the window asks the game to end as Exit does; SIGTERM says the same.
+void stop(Game& game) {
+    kill(game.pid, SIGTERM);
+    int status;
+    for (int i = 0; i < 200 && waitpid(game.pid, &status, WNOHANG) == 0; ++i) sleep_ms(10);
+    if (waitpid(game.pid, &status, WNOHANG) == 0) {
+        kill(game.pid, SIGKILL);
+        waitpid(game.pid, &status, 0);
+    }
+    close(game.trace);
+}
+
+struct Present {
+    double at_ns;
+    int pointer_x, pointer_y;
+};
+
+// The next present the timing build reports, waiting up to timeout_ms; false
+// when none came.
+bool next_present(Game& game, int timeout_ms, Present* present) {
+    double deadline = now_ns() + timeout_ms * 1e6;
+    for (;;) {
+        std::size_t end = game.pending.find('\n');
+        if (end != std::string::npos) {
+            std::istringstream line(game.pending.substr(0, end));
+            game.pending.erase(0, end + 1);
+            std::string word;
+            long long at = 0;
+            line >> word >> at;
+            if (word == "mark") {
+                std::string what;
+                line >> what;
+                game.marks.emplace(what, double(at));
+                continue;
+            }
+            line >> present->pointer_x >> present->pointer_y;
+            if (word != "present") continue;
+            present->at_ns = double(at);
+            return true;
+        }
+        int left = int((deadline - now_ns()) / 1e6);
+        if (left <= 0) return false;
+        pollfd wait{game.trace, POLLIN, 0};
+        if (poll(&wait, 1, left) <= 0) return false;
+        char bytes[512];
+        ssize_t got = read(game.trace, bytes, sizeof bytes);
+        if (got <= 0) return false;
+        game.pending.append(bytes, std::size_t(got));
+    }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// ---- The figures --------------------------------------------------------------------
+
+// From the fork to the first present, and its parts, medians of several
+// starts: up to the host's video (the program loaded, the pointer image and
+// the font read), the host's video (SDL, the window, its renderer and
+// texture), and the rest (the display opened, the desktop and the game's
+// windows built, the first frame painted, converted and presented).
+struct StartUp {
+    double total = 0, before_video = 0, video = 0, after_video = 0;
+};
+
+StartUp start_to_first_frame(const std::string& play_folder, const std::string& timing_build,
+                             const Environment& environment = {}) {
+    std::vector<double> totals, before_video, video, after_video;
+    for (int run = 0; run < START_RUNS; ++run) {
+        double started = now_ns();
+        Game game = start(play_folder, timing_build, environment);
+        Present present;
+        if (next_present(game, 5000, &present) && game.marks.count("video") &&
+            game.marks.count("texture")) {
+            totals.push_back(present.at_ns - started);
+            before_video.push_back(game.marks["video"] - started);
+            video.push_back(game.marks["texture"] - game.marks["video"]);
+            after_video.push_back(present.at_ns - game.marks["texture"]);
+        }
+        stop(game);
+    }
+    return {median(totals), median(before_video), median(video), median(after_video)};
+}
+
+struct Latency {
+    double median_ns = 0, worst_ns = 0;
+    int seen = 0;
+};
+
+// Warps the X pointer about the game's picture, each time to a new place,
+// and waits for the present whose frame has the pointer there.
+Latency pointer_latency(const std::string& play_folder, const std::string& timing_build) {
+    Latency latency;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return latency;
+    Game game = start(play_folder, timing_build);
+    Present present;
+    next_present(game, 5000, &present);
+    sleep_ms(500);  // the start-up's own presents are over
+    while (next_present(game, 50, &present)) {
+    }
+    std::vector<double> delays;
+    for (int move = 0; move < POINTER_MOVES; ++move) {
+        int x = 40 + (move * 37) % 560, y = 30 + (move * 53) % 420;
+        double sent = now_ns();
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+        XFlush(display);
+        while (next_present(game, 1000, &present)) {
+            if (present.pointer_x == x && present.pointer_y == y) {
+                delays.push_back(present.at_ns - sent);
+                break;
+            }
+        }
+        // A pause that is no whole number of frames, so that the moves fall
+        // at every phase of the frame.
+        sleep_ms(47 + move % 7);
+        while (next_present(game, 0, &present)) {
+        }
+    }
+    stop(game);
+    XCloseDisplay(display);
+    latency.seen = int(delays.size());
+    latency.median_ns = median(delays);
+    latency.worst_ns = delays.empty() ? 0 : *std::max_element(delays.begin(), delays.end());
+    return latency;
+}
+
+// Processor time (user and system) of a process, in seconds.
+double cpu_seconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis; utime and stime are
+    // the 14th and 15th of the line.
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int number = 3; rest >> field; ++number) {
+        if (number == 14) user = std::stod(field);
+        if (number == 15) {
+            system = std::stod(field);
+            break;
+        }
+    }
+    return (user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core the program takes over ten seconds in which nothing
+// happens, from two seconds after its start.
+double idle_cpu(const std::string& play_folder, const std::string& program) {
+    Game game = start(play_folder, program);
+    sleep_ms(2000);
+    double before = cpu_seconds(game.pid);
+    double started = now_ns();
+    sleep_ms(IDLE_SECONDS * 1000);
+    double used = cpu_seconds(game.pid) - before;
+    double elapsed = (now_ns() - started) / 1e9;
+    stop(game);
+    return used / elapsed;
+}
+
+std::string percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f %%", share * 100);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s PLAY_FOLDER GAME TIMING_BUILD SPINNING_BUILD\n", argv[0]);
+        return 2;
+    }
+    std::string play_folder = argv[1], game = argv[2], timing = argv[3], spinning = argv[4];
+    signal(SIGPIPE, SIG_IGN);
+
+    print_section("The game under Xvfb");
+    StartUp first = start_to_first_frame(play_folder, timing);
+    print_figure({"start to the first presented frame (median of 7 starts)",
+                  format_duration(first.total), "the target", format_duration(150e6),
+                  first.total / 150e6, at_most(1.0)});
+    const std::pair<const char*, double> parts[] = {
+        {"of it: up to the host's video (loading, pointer image, font)", first.before_video},
+        {"of it: the host's video (SDL, window, renderer, texture)", first.video},
+        {"of it: display, desktop, windows, first frame and its present", first.after_video},
+    };
+    for (const auto& [part, time] : parts)
+        print_figure({part, format_duration(time), "the whole start", format_duration(first.total),
+                      time / first.total, Target{}});
+
+    // The same start with SDL's software renderer drawing straight into the
+    // X window: SDL then loads no OpenGL at all.
+    StartUp software = start_to_first_frame(
+        play_folder, timing,
+        {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+    print_figure({"start to the first presented frame, SDL's software renderer",
+                  format_duration(software.total), "the target", format_duration(150e6),
+                  software.total / 150e6, at_most(1.0)});
+    print_figure({"of it: the host's video (SDL, window, renderer, texture)",
+                  format_duration(software.video), "the whole start",
+                  format_duration(software.total), software.video / software.total, Target{}});
+
+    Latency latency = pointer_latency(play_folder, timing);
+    std::string moves = " (" + std::to_string(latency.seen) + " of " +
+                        std::to_string(POINTER_MOVES) + " pointer moves)";
+    print_figure({"host pointer event to the present that shows it, median" + moves,
+                  format_duration(latency.median_ns), "one frame at 60 Hz",
+                  format_duration(FRAME_NS), latency.median_ns / FRAME_NS, at_most(1.0)});
+    print_figure({"host pointer event to the present that shows it, worst" + moves,
+                  format_duration(latency.worst_ns), "one frame at 60 Hz",
+                  format_duration(FRAME_NS), latency.worst_ns / FRAME_NS, at_most(1.0)});
+
+    double idle = idle_cpu(play_folder, game);
+    double spin = idle_cpu(play_folder, spinning);
+    print_figure({"processor while idle for 10 s, the game", percent(idle), "one core", "100 %",
+                  idle, below(0.01)});
+    print_figure({"processor while idle for 10 s, the game", percent(idle),
+                  "a build whose loop spins", percent(spin), idle / spin, Target{}});
+    return 0;
+}
