@@ -326,6 +326,7 @@ void destroy_window(Window* window) {
     // and the children outlive the window, unattached.
     unlink_window(window);
     while (window->first_child != nullptr) unlink_window(window->first_child);
+    retie_pointer_records(window);
     if (get_capture() == window) set_capture(nullptr);
     drop_pending_changes_of(window);
     heap_release(window);

@@ -72,7 +72,8 @@ void detach_window(Window* window);
 void move_window(Window* window, int16_t x, int16_t y, int16_t width, int16_t height);
 // Sets the visible flag and repaints.
 void show_window(Window* window, uint16_t visible);
-// Detaches the window, unlinks its children (they stay, unattached), clears
-// the capture if the window holds it, and releases the record; its handler
-// nodes and data stay with their owners. The root is never destroyed.
+// Detaches the window, unlinks its children (they stay, unattached), ties
+// the waiting pointer records that name it to the windows now under them,
+// clears the capture if the window holds it, and releases the record; its
+// handler nodes and data stay with their owners. The root is never destroyed.
 void destroy_window(Window* window);

@@ -13,22 +13,43 @@ void init_pointer_records() {
     records = create_fifo(sizeof(MouseEvent), 1000);
 }
 
+// Ties the record at its screen position to the window under the pointer
+// there now. The pointer never leaves the screen the root covers, so the
+// target is never null.
+static void tie_to_window_under(MouseEvent* record) {
+    record->window = pointer_target(record->screen_x, record->screen_y);
+    record->x = record->screen_x;
+    record->y = record->screen_y;
+    screen_to_window(record->window, &record->x, &record->y);
+}
+
 // Until the record queue exists, pointer events stay waiting where they are,
 // so windows can be built and changed before start-up has finished.
 void collect_pointer_events() {
     if (records == nullptr) return;
     PointerEvent event;
     while (read_pointer_event(&event) != 0) {
-        // The pointer never leaves the screen the root covers, so the
-        // target is never null.
         MouseEvent record{};
-        record.window = pointer_target(event.x, event.y);
         record.screen_x = event.x;
         record.screen_y = event.y;
-        record.x = event.x;
-        record.y = event.y;
-        screen_to_window(record.window, &record.x, &record.y);
+        tie_to_window_under(&record);
         record.buttons = event.buttons;
+        fifo_put(&record, records);
+    }
+}
+
+// Each waiting record goes once round the ring, from its front to its back,
+// so the order is kept; the main flow is the queue's only producer and
+// consumer, and the count of records can't change meanwhile.
+void retie_pointer_records(Window* window) {
+    if (records == nullptr) return;
+    collect_pointer_events();
+    int32_t waiting_bytes = records->write_offset.load() - records->read_offset.load();
+    if (waiting_bytes < 0) waiting_bytes += records->buffer_size;
+    for (int32_t n = waiting_bytes / records->item_size; n > 0; n--) {
+        MouseEvent record;
+        fifo_get(&record, records);
+        if (record.window == window) tie_to_window_under(&record);
         fifo_put(&record, records);
     }
 }

@@ -128,6 +128,10 @@ void init_pointer_records();
 void collect_pointer_events();
 // Collects first, then copies the oldest record out: 1, or 0 when none.
 int16_t next_pointer_record(MouseEvent* record);
+// Collects first, then ties every waiting record that names window to the
+// window under its position now. For a window that is about to be released,
+// once it is out of the tree, so that no record leads to it.
+void retie_pointer_records(Window* window);
 
 // ---- Handlers and messages -------------------------------------------------
 

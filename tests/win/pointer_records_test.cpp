@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/win/pointer_input.h"
+#include "win/paint.h"
 #include "win/window.h"
 
 namespace {
@@ -126,6 +127,38 @@ TEST_F(PointerRecords, AFullQueueKeepsTheOldestAndDropsTheRest) {
     EXPECT_EQ(records[0].screen_x, 1);
     EXPECT_EQ(records[599].screen_x, 600);
     EXPECT_EQ(records[998].screen_x, 201);
+}
+
+// Records taken over a window that is then destroyed, some before the
+// destruction and some by its own unlink, are tied to whatever lies at their
+// position once the window is gone: the record must never lead to the
+// released window. The records wait across the end of the ring.
+TEST_F(PointerRecords, RecordsOverADestroyedWindowNameWhatLiesThereAfterIt) {
+    for (int16_t n = 1; n <= 998; n++) {
+        pointer_to(static_cast<int16_t>(n % 500), 5);
+        if (n % 500 == 0) collect_pointer_events();
+    }
+    ASSERT_EQ(take_records().size(), 998u);
+    Window* doomed = new_window(300, 300, 40, 40);
+    Window* beneath = new_window(290, 290, 100, 100);
+    link_front(beneath, root_window());
+    link_front(doomed, root_window());
+    pointer_to(310, 320, 1);
+    collect_pointer_events();
+    pointer_to(305, 315, 1);  // collected by the unlink of the destruction
+    pointer_to(115, 116);     // over the child, which stays
+    destroy_window(doomed);
+    std::vector<MouseEvent> records = take_records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].window, beneath);
+    EXPECT_EQ(records[0].x, 20);
+    EXPECT_EQ(records[0].y, 30);
+    EXPECT_EQ(records[0].buttons, 1);
+    EXPECT_EQ(records[1].window, beneath);
+    EXPECT_EQ(records[1].screen_x, 305);
+    EXPECT_EQ(records[1].x, 15);
+    EXPECT_EQ(records[2].window, child);
+    EXPECT_EQ(records[2].x, 5);
 }
 
 // Windows may be built before the record queue exists; the pointer events
