@@ -175,6 +175,20 @@ void register_memory_limits() {
             benchmark::ClobberMemory();
         }
     });
+    // The same bytes as the screen's rows hold them: 200 memsets of 320
+    // bytes, 640 bytes apart. This is the limit for a rectangle of the screen.
+    static std::vector<uint8_t> screen(640 * 480, 5);
+    benchmark::RegisterBenchmark("memset/rows", [](benchmark::State& state) {
+        // A length the compiler can't see, so that each row is the C
+        // library's memset, as in the fill, rather than an inlined expansion.
+        std::size_t width = WIDTH;
+        benchmark::DoNotOptimize(width);
+        for (auto _ : state) {
+            for (int row = 0; row < HEIGHT; ++row)
+                std::memset(&screen[std::size_t(SCREEN_Y + row) * 640 + SCREEN_X], COLOUR, width);
+            benchmark::ClobberMemory();
+        }
+    });
 }
 
 // ---- SDL2's blitters -----------------------------------------------------------------
@@ -314,6 +328,11 @@ void print_primitive_figures() {
             Target limit_target = operation == Operation::fill ? at_most(2.0) : Target{};
             print_figure({name, format_duration(ours), std::string(limit) + " of 64,000 bytes",
                           format_duration(limit_time), ours / limit_time, limit_target});
+            if (operation == Operation::fill && !memory) {
+                double rows = median_ns("memset/rows");
+                print_figure({name, format_duration(ours), "memset of the same 200 screen rows",
+                              format_duration(rows), ours / rows, Target{}});
+            }
             if (!has_sdl_peer(operation)) continue;
             double sdl = median_ns(sdl_name(operation, place));
             const char* blitter = operation == Operation::fill ? "SDL_FillRect"

@@ -158,15 +158,37 @@ static bool shares_window(const Bitmap* target, const Bitmap* source) {
 
 // ---- Plain rectangles ---------------------------------------------------------
 
+// How a rectangle of width × height is walked: one span a row, or, when the
+// rows lie end to end in memory because the rectangle is as wide as a row's
+// stride, one span of the whole rectangle. Either way the pixels are met in
+// the same order at the same offsets, and the display window moves at the
+// same pixels.
+// The next span starts gap pixels after the end of the one before, which is
+// where pixel_offset would put it, in the coordinates of the window as the
+// span before left it.
+struct Spans {
+    int16_t count;
+    int32_t length;  // pixels
+    int32_t gap;     // pixels from the end of one span to the start of the next
+};
+
+static Spans spans_of(const Bitmap* bitmap, int16_t width, int16_t height) {
+    int32_t stride =
+        bitmap->kind == BITMAP_MEMORY ? bitmap->width : display_window().bytes_per_scan_line;
+    if (width == stride) return {1, int32_t{width} * height, 0};
+    return {height, width, stride - width};
+}
+
 void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                   uint16_t value) {
     clip_span(&x, &width, 0, bitmap->width);
     clip_span(&y, &height, 0, bitmap->height);
     if (width <= 0 || height <= 0) return;
     bool noted = counted(bitmap);
-    for (int16_t r = 0; r < height; ++r) {
-        int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        for (int32_t left = width; left > 0;) {
+    Spans spans = spans_of(bitmap, width, height);
+    int32_t offset = pixel_offset(bitmap, x, y);
+    for (int16_t r = 0; r < spans.count; ++r, offset += spans.gap) {
+        for (int32_t left = spans.length; left > 0;) {
             PixelRun run = run_at(bitmap, &offset, left);
             if (run.bytes != nullptr) {
                 xor_bytes(run.bytes, run.length, static_cast<uint8_t>(value));
@@ -184,9 +206,10 @@ void fill_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t 
     clip_span(&y, &height, 0, bitmap->height);
     if (width <= 0 || height <= 0) return;
     bool noted = counted(bitmap);
-    for (int16_t r = 0; r < height; ++r) {
-        int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
-        for (int32_t left = width; left > 0;) {
+    Spans spans = spans_of(bitmap, width, height);
+    int32_t offset = pixel_offset(bitmap, x, y);
+    for (int16_t r = 0; r < spans.count; ++r, offset += spans.gap) {
+        for (int32_t left = spans.length; left > 0;) {
             PixelRun run = run_at(bitmap, &offset, left);
             if (run.bytes != nullptr) {
                 std::memset(run.bytes, colour & 0xFF, static_cast<std::size_t>(run.length));
