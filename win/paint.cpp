@@ -269,8 +269,10 @@ void attach_window(Window* window, Window* parent) {
 void attach_behind(Window* window, Window* sibling) {
     if (defer_change(ChangeKind::attach_behind, window, sibling)) return;
     // Behind a window without a parent (the root, or one outside the tree)
-    // there is no place among siblings: the window would hang in a chain of
-    // parentless windows, which no later unlink takes apart.
+    // there is no place among siblings: there would be no parent to tell of
+    // the attach, and the window would hang from the sibling's next link,
+    // which the sibling's own next attach overwrites, leaving the window
+    // claiming a parent whose list doesn't hold it.
     if (window_parent(sibling) == nullptr) return;
     begin_change();
     Window* old_parent = window_parent(window);
