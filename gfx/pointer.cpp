@@ -33,6 +33,13 @@ struct PointerClip {
 
 }  // namespace
 
+static_assert(sizeof(PointerSample) * QUEUE_CAPACITY < 32768,
+              "the sample queue's ring must stay below 32 KB");
+static_assert(sizeof(PointerEvent) * QUEUE_CAPACITY < 32768,
+              "the event queue's ring must stay below 32 KB");
+static_assert(sizeof(PointerMove) * DEFERRED_CAPACITY < 32768,
+              "the deferred move queue's ring must stay below 32 KB");
+
 // ---- Producer side: the device handler and the arrow keys ----------------------
 //
 // Both producers call move_pointer, and the handler may arrive in the middle of
