@@ -129,6 +129,8 @@ void pointing_device_callback(uint16_t status, uint16_t x_data, uint16_t y_data,
     move_pointer(dx, dy, status & 1, status & 2);
 }
 
+// The sum is taken at full width, so that a move however large stops at the
+// edge it heads for instead of wrapping round to the other side.
 static int16_t clamp(int value, int high) {
     return static_cast<int16_t>(value < 0 ? 0 : value > high ? high : value);
 }
