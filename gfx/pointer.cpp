@@ -190,6 +190,9 @@ void update_pointer() {
                     pointer_image, 0, 0);
 }
 
+// The edges are summed at full width, as clip_span sums the drawing's own: a
+// rectangle reaching past 32,767 is drawn up to the screen's edge, and so
+// still meets the pointer it drew over.
 void check_pointer_overlap(int16_t x, int16_t y, int16_t width, int16_t height) {
     int under_width = save_under != nullptr ? save_under->width : 0;
     int under_height = save_under != nullptr ? save_under->height : 0;

@@ -300,11 +300,14 @@ TEST(PointerSafeDrawing, RedrawsAnUnmovedPointerOnlyWhenTheRectangleMeetsIt) {
         bool redrawn;
     };
     const Case cases[] = {
-        {116, 100, 5, 5, false},   {115, 100, 5, 5, true},  {80, 100, 20, 5, false},
-        {81, 100, 20, 5, true},    {100, 116, 5, 5, false}, {100, 115, 5, 1, true},
-        {100, 80, 5, 20, false},   {100, 81, 5, 20, true},  {105, 105, 0, 5, false},
-        {105, 105, -3, 5, false},  {114, 100, 2, 2, true},  // only transparent pixels of it
-        {300, 300, 10, 10, false}, {0, 0, 640, 480, true},
+        {116, 100, 5, 5, false},      {115, 100, 5, 5, true},
+        {80, 100, 20, 5, false},      {81, 100, 20, 5, true},
+        {100, 116, 5, 5, false},      {100, 115, 5, 1, true},
+        {100, 80, 5, 20, false},      {100, 81, 5, 20, true},
+        {105, 105, 0, 5, false},      {105, 105, -3, 5, false},
+        {114, 100, 2, 2, true},  // only transparent pixels of it
+        {300, 300, 10, 10, false},    {0, 0, 640, 480, true},
+        {90, 90, 32767, 32767, true},  // edges past 32,767, drawn to the screen's edge
     };
     open_with_pointer(VideoCardSettings{});
     place_pointer(100, 100);
