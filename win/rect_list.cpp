@@ -22,6 +22,8 @@ RectList create_rect(int16_t x, int16_t y, int16_t width, int16_t height) {
     return push_rect(nullptr, x, y, width, height);
 }
 
+// Head first, one node after another: no caller can tell the order, and a
+// long list needs no recursion as deep as itself.
 void free_rect_list(RectList list) {
     while (list != nullptr) {
         Rect* next = list->next;
