@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "board_picture.h"
 #include "game/board_window.h"
 #include "game/move.h"
 #include "platform/fake/fake_machine.h"
@@ -34,17 +34,6 @@ void draw_cell(DrawContext* context, int16_t column, int16_t row) {
 }
 
 namespace {
-
-// A board written as eight rows, top row first, one digit a cell.
-Board board_of(const std::array<std::string, 8>& rows) {
-    Board board{};
-    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
-        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
-            board_cell(board, column, row) = static_cast<int16_t>(rows[row][column] - '0');
-        }
-    }
-    return board;
-}
 
 std::vector<int16_t> column_of(const Board& board, int16_t column) {
     std::vector<int16_t> cells;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "board_picture.h"
 #include "code_font.h"
 #include "game/board.h"
 #include "game/record.h"
@@ -56,28 +56,6 @@ void install_cell_pictures() {
         picture->pixels[HOLE * 20 + HOLE] = TRANSPARENT_INDEX;
         set_cell_image(colour, picture);
     }
-}
-
-using Picture = std::array<std::string, 8>;  // eight rows, top first, one digit a cell
-
-void set_board(const Picture& rows) {
-    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
-        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
-            board_cell(game_state().board, column, row) =
-                static_cast<int16_t>(rows[row][column] - '0');
-        }
-    }
-}
-
-std::string board_text() {
-    std::string text;
-    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
-        text += '\n';
-        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
-            text += static_cast<char>('0' + board_cell(game_state().board, column, row));
-        }
-    }
-    return text;
 }
 
 const Picture empty_board = {"00000000", "00000000", "00000000", "00000000",

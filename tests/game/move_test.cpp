@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "board_picture.h"
 #include "game/board.h"
 #include "game/board_window.h"
 
@@ -28,35 +29,6 @@ void draw_cell(DrawContext* context, int16_t column, int16_t row) {
 }
 
 namespace {
-
-using Picture = std::array<std::string, 8>;  // eight rows, top first, one digit a cell
-
-void set_board(const Picture& rows) {
-    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
-        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
-            board_cell(game_state().board, column, row) =
-                static_cast<int16_t>(rows[row][column] - '0');
-        }
-    }
-}
-
-// The board as rows of digits, one row a line, for readable failures.
-std::string board_text() {
-    std::string text;
-    for (int16_t row = 0; row < BOARD_ROWS; ++row) {
-        text += '\n';
-        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
-            text += static_cast<char>('0' + board_cell(game_state().board, column, row));
-        }
-    }
-    return text;
-}
-
-std::string text_of(const Picture& rows) {
-    std::string text;
-    for (const std::string& row : rows) text += '\n' + row;
-    return text;
-}
 
 class Move : public testing::Test {
    protected:
@@ -95,7 +67,7 @@ TEST_F(Move, RectanglesThatDontQualifyChangeNothing) {
         EXPECT_EQ(
             play_move(recording_context, c.start_column, c.start_row, c.end_column, c.end_row), 0)
             << c.what;
-        EXPECT_EQ(board_text(), text_of(no_move_board)) << c.what;
+        EXPECT_EQ(board_text(), board_text(board_of(no_move_board))) << c.what;
         EXPECT_EQ(game_state().score, 0) << c.what;
         EXPECT_TRUE(drawn_cells.empty()) << c.what;
     }
@@ -128,7 +100,7 @@ TEST_F(Move, OnlyTheCornersVanishFromWhicheverCornerTheDragStarts) {
         game_state().score = 0;
         EXPECT_EQ(play_move(nullptr, c.start_column, c.start_row, c.end_column, c.end_row), 1)
             << c.what;
-        EXPECT_EQ(board_text(), text_of(square_board_after)) << c.what;
+        EXPECT_EQ(board_text(), board_text(board_of(square_board_after))) << c.what;
         EXPECT_EQ(game_state().score, 9) << c.what;
     }
 }
@@ -196,62 +168,98 @@ TEST_F(Move, ScoresTheAreaInCells) {
 
 // ---- End of game -----------------------------------------------------------------------
 
-TEST_F(Move, ClearingTheBoardDoublesTheScore) {
-    set_board({
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "40000040",
-        "40000040",
-    });
-    game_state().score = 60;
-    ASSERT_EQ(play_move(nullptr, 0, 6, 6, 7), 1);
-    EXPECT_EQ(game_state().score, 74);
-    EXPECT_EQ(settle_after_move(), GAME_CLEAR);
-    EXPECT_EQ(game_state().game_status, GAME_CLEAR);
-    EXPECT_EQ(game_state().score, 148);
+// A drag from the cell where it starts to the cell where it ends.
+struct Drag {
+    int16_t start_column, start_row, end_column, end_row;
+};
+
+struct EndCase {
+    const char* name;
+    Picture board;
+    int16_t score_before;
+    Drag drag;
+    int16_t score_after_move;
+    int16_t status;       // what settling the move finds
+    int16_t final_score;  // after settling
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(Move, CellsLeftWithoutARectangleEndTheGame) {
+const EndCase end_cases[] = {
+    {"ClearingTheBoardDoublesTheScore",
+     {
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "40000040",
+         "40000040",
+     },
+     60,
+     {0, 6, 6, 7},
+     74,
+     GAME_CLEAR,
+     148},
     // The 2s go; the 3 that falls into row 7 leaves a single row of cells.
-    set_board({
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "00300000",
-        "00200200",
-        "11211211",
-    });
-    ASSERT_EQ(play_move(nullptr, 5, 7, 2, 6), 1);
-    EXPECT_EQ(game_state().score, 8);
-    EXPECT_EQ(settle_after_move(), GAME_OVER);
-    EXPECT_EQ(game_state().game_status, GAME_OVER);
-    EXPECT_EQ(game_state().score, 8);
-}
-
-TEST_F(Move, ARectangleLeftAnywhereKeepsTheGameGoing) {
+    {"CellsLeftWithoutARectangleEndTheGame",
+     {
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "00300000",
+         "00200200",
+         "11211211",
+     },
+     0,
+     {5, 7, 2, 6},
+     8,
+     GAME_OVER,
+     8},
     // Once the 2s are gone, the one rectangle left is the last one searched:
     // columns 6 and 7, rows 6 and 7.
-    set_board({
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "00000000",
-        "22000055",
-        "22000055",
-    });
-    ASSERT_EQ(play_move(nullptr, 0, 6, 1, 7), 1);
-    EXPECT_EQ(settle_after_move(), GAME_PLAYING);
-    EXPECT_EQ(game_state().game_status, GAME_PLAYING);
-    EXPECT_EQ(game_state().score, 4);
+    {"ARectangleLeftAnywhereKeepsTheGameGoing",
+     {
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "00000000",
+         "22000055",
+         "22000055",
+     },
+     0,
+     {0, 6, 1, 7},
+     4,
+     GAME_PLAYING,
+     4},
+};
+
+class MoveEnd : public Move, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(MoveEnd, SettlingTheMoveSetsTheStatusAndTheFinalScore) {
+    const EndCase& c = GetParam();
+    set_board(c.board);
+    game_state().score = c.score_before;
+    ASSERT_EQ(play_move(nullptr, c.drag.start_column, c.drag.start_row, c.drag.end_column,
+                        c.drag.end_row),
+              1);
+    EXPECT_EQ(game_state().score, c.score_after_move);
+    EXPECT_EQ(settle_after_move(), c.status);
+    EXPECT_EQ(game_state().game_status, c.status);
+    EXPECT_EQ(game_state().score, c.final_score);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, MoveEnd, testing::ValuesIn(end_cases),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Move, EvaluatesTheWholeBoard) {
     struct Case {
