@@ -6,6 +6,7 @@
 #include "game/board_window.h"
 #include "game/help.h"
 #include "game/record.h"
+#include "gfx/bitmap.h"
 #include "gfx/bmp.h"
 #include "widgets/font.h"
 #include "widgets/framed_window.h"
@@ -107,8 +108,15 @@ static void build_menus(Window* bar) {
 }
 
 void create_game_windows() {
+    // A cell's picture is drawn 18 × 18, whole, over what its square showed
+    // before; a smaller one would leave part of the square as it was, so it
+    // is refused as a file that can't be read is.
     for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; colour++) {
-        set_cell_image(colour, load_game_picture(CELL_IMAGE_FILES[colour]));
+        Bitmap* picture = load_game_picture(CELL_IMAGE_FILES[colour]);
+        if (picture->width < CELL_PICTURE_SIZE || picture->height < CELL_PICTURE_SIZE) {
+            refuse_missing_file(CELL_IMAGE_FILES[colour]);
+        }
+        set_cell_image(colour, picture);
     }
     load_help_pages();
 

@@ -14,6 +14,7 @@ struct Window;
 // seed from the clock, and attaches to the root, back to front: the game
 // window at (10, 10), the Record window at (400, 10) and the Help window at
 // (100, 200). Once, at start-up, after the desktop and the message queue.
+// A cell picture smaller than 18 × 18 is refused by name, as a missing one is.
 void create_game_windows();
 
 // A picture the game can't run without: when the file can't be read the
