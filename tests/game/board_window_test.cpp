@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "gfx/display.h"
 #include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
+#include "support/toolkit_fixture.h"
 #include "widgets/font.h"
 #include "widgets/panel.h"
 #include "win/draw_context.h"
@@ -45,7 +44,11 @@ constexpr uint8_t MARKER = 7;   // scribbled on the screen to see what is drawn 
 
 // ---- Pictures and boards ------------------------------------------------------------
 
+// Once per process: the pictures stay the board's until the program ends.
 void install_cell_pictures() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; ++colour) {
         Bitmap* picture = create_bitmap(20, 20);
         for (int y = 0; y < 20; y++) {
@@ -139,13 +142,6 @@ Image with_text(Image image, const std::string& text) {
     return ::testing::AssertionSuccess();
 }
 
-std::string file_text(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // ---- Score label -------------------------------------------------------------------
 
 // Every text the score label showed, in order: the text of each painting,
@@ -169,22 +165,13 @@ void paint_flat(void* data, uint16_t code, void* param) {
     dc_fill_rect(static_cast<DrawContext*>(param), 0, 0, window->width, window->height, 9);
 }
 
-// Windows live until the program ends; those a test takes off the screen stay
-// reachable from here.
-std::vector<Window*>* kept_windows = new std::vector<Window*>;
-
 // ---- Fixture -----------------------------------------------------------------------
 
 class BoardWindow : public testing::Test {
    protected:
     void SetUp() override {
-        static bool opened = false;
-        if (!opened) {
-            open_display(nullptr);
-            write_code_font();
-            install_cell_pictures();
-            opened = true;
-        }
+        open_display_with_code_font();
+        install_cell_pictures();
         std::filesystem::remove_all(RECORD_FILE);
         game_state().score = 0;
         game_state().game_status = GAME_PLAYING;
@@ -203,7 +190,7 @@ class BoardWindow : public testing::Test {
 
     void TearDown() override {
         set_capture(nullptr);
-        kept_windows->insert(kept_windows->end(), {board, score_label(), record});
+        for (Window* window : {board, score_label(), record}) keep_window(window);
         detach_window(board);
         detach_window(score_label());
         detach_window(record);
@@ -495,7 +482,7 @@ TEST_P(BoardWindowEnd, ShowsTheFinalScoreRecordsItAndDrawsTheBanner) {
     place_child(cover, root_window(), BOARD_X - 20, BOARD_Y - 20);
     EXPECT_TRUE(same_image(grab_board(), Image(SIZE * SIZE, 9)));
     detach_window(cover);
-    kept_windows->push_back(cover);
+    keep_window(cover);
     EXPECT_TRUE(same_image(grab_board(), ended));
 
     // Drags go on showing the outline, but nothing counts any more; the

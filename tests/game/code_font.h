@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "gfx/display.h"
 #include "platform/fake/fake_machine.h"
 
 constexpr int CODE_FONT_WIDTH = 8;
@@ -27,6 +28,16 @@ inline void write_code_font() {
     text += "ENDFONT\n";
     std::filesystem::create_directories("brimsett.dat");
     std::ofstream("brimsett.dat/system.bdf", std::ios::binary) << text;
+}
+
+// Opens the display, without a pointer image, and writes the font; once per
+// process.
+inline void open_display_with_code_font() {
+    static bool opened = false;
+    if (opened) return;
+    opened = true;
+    open_display(nullptr);
+    write_code_font();
 }
 
 // The characters whose top rows stand on screen row y from x on, read as

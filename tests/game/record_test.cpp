@@ -12,12 +12,11 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "code_font.h"
-#include "gfx/display.h"
+#include "support/toolkit_fixture.h"
 #include "widgets/framed_window.h"
 #include "widgets/panel.h"
 #include "win/paint.h"
@@ -29,19 +28,8 @@ using Entries = std::vector<int16_t>;
 
 const Entries zeros(10, 0);
 
-// Windows live until the program ends; those a test takes off the screen stay
-// reachable from here.
-std::vector<Window*>* kept_windows = new std::vector<Window*>;
-
 void write_file(const char* path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string file_text(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 Entries entries_in_memory() {
@@ -77,19 +65,14 @@ std::string label_text_at(int x, int y) {
 class Record : public testing::Test {
    protected:
     void SetUp() override {
-        static bool opened = false;
-        if (!opened) {
-            open_display(nullptr);
-            write_code_font();
-            opened = true;
-        }
+        open_display_with_code_font();
         std::filesystem::remove_all(RECORD_FILE);
         std::filesystem::remove_all("record.new");
     }
 
     void TearDown() override {
         if (record_window() != nullptr) {
-            kept_windows->push_back(record_window());
+            keep_window(record_window());
             detach_window(record_window());
         }
     }
@@ -230,7 +213,7 @@ TEST_F(Record, WrittenFileReadsBackAsTheSameList) {
     for (int16_t score : {30, 10, 20, 20, 5}) record_score(score);
     const Entries written = entries_in_memory();
     EXPECT_EQ(written, (Entries{30, 20, 20, 10, 5, 0, 0, 0, 0, 0}));
-    kept_windows->push_back(record_window());
+    keep_window(record_window());
     detach_window(record_window());
     create_record_window();
     EXPECT_EQ(entries_in_memory(), written);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
@@ -117,6 +118,13 @@ void write_test_font(int cell_width, int cell_height) {
     text += "ENDFONT\n";
     std::filesystem::create_directories("brimsett.dat");
     std::ofstream("brimsett.dat/system.bdf", std::ios::binary) << text;
+}
+
+std::string file_text(const std::string& host_path) {
+    std::ifstream file(host_path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // ---- Start-up and input ---------------------------------------------------------------

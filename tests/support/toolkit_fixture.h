@@ -1,8 +1,9 @@
-// Shared by the widget suites: toolkit files written by the test itself
-// (flat or patterned BMP pieces, border sets of chosen thicknesses, a small
-// font whose glyphs can be read back from the screen), the start-up of the
-// window system on the test double, pointer input through device packets
-// delivered as the main loop delivers it, and screen checks.
+// Shared by the widget and game suites: toolkit files written by the test
+// itself (flat or patterned BMP pieces, border sets of chosen thicknesses, a
+// small font whose glyphs can be read back from the screen) and files read
+// back whole, the start-up of the window system on the test double, pointer
+// input through device packets delivered as the main loop delivers it, and
+// screen checks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ void write_border_set(const std::string& name, const BorderSetFiles& set);
 // it stands and which character it is, and its background what was painted
 // under it.
 void write_test_font(int cell_width, int cell_height);
+
+// The whole file at a host path, byte for byte; empty when it can't be read.
+std::string file_text(const std::string& host_path);
 
 // ---- Start-up and input ---------------------------------------------------------------
 
