@@ -10,6 +10,7 @@
 #include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
 #include "widgets/desktop.h"
+#include "widgets/panel.h"
 #include "win/message.h"
 #include "win/paint.h"
 
@@ -129,10 +130,11 @@ std::string file_text(const std::string& host_path) {
 
 // ---- Start-up and input ---------------------------------------------------------------
 
-void start_window_system() {
+void start_window_system(void (*write_toolkit_files)()) {
     static bool started = false;
     if (started) return;
     started = true;
+    write_toolkit_files();
     open_display(nullptr);
     enable_pointing_device();
     init_pointer_records();
@@ -201,6 +203,21 @@ int16_t pointer_screen_y() {
 Window* keep_window(Window* window) {
     static auto* kept = new std::vector<Window*>;
     kept->push_back(window);
+    return window;
+}
+
+// ---- Fixture ---------------------------------------------------------------------
+
+void ToolkitTest::TearDown() {
+    if (left_button_held() != 0) release();
+    for (Window* window : top_level) detach_window(window);
+    deliver_messages();
+}
+
+Window* ToolkitTest::on_root(Window* window, int16_t x, int16_t y) {
+    top_level.push_back(keep_window(window));
+    place_child(window, root_window(), x, y);
+    deliver_messages();
     return window;
 }
 

@@ -48,11 +48,11 @@ std::string file_text(const std::string& host_path);
 
 // ---- Start-up and input ---------------------------------------------------------------
 
-// The display (no pointer image, so the pointer never shows in screen
-// checks), the pointing device, the pointer records, the desktop and the
-// message queue, once per process; the pointer is then at (0, 0). The
-// toolkit files must be written first.
-void start_window_system();
+// The suite's toolkit files written by write_toolkit_files, then the display
+// (no pointer image, so the pointer never shows in screen checks), the
+// pointing device, the pointer records, the desktop and the message queue;
+// all once per process. The pointer is then at (0, 0).
+void start_window_system(void (*write_toolkit_files)());
 
 // Delivers every waiting message as the main loop does: pointer messages go
 // to the capture's chain while a capture is set.
@@ -74,6 +74,24 @@ int16_t pointer_screen_y();
 // Windows live until the program ends; holding them here keeps the leak
 // checker from taking the ones a test has detached for lost. Returns window.
 Window* keep_window(Window* window);
+
+// ---- Fixture ---------------------------------------------------------------------
+
+// The base of the fixtures whose tests put windows on the root: each window
+// placed through on_root is kept, and taken off the root again after the
+// test, the left button released first, so that the next test of the
+// process starts on the bare desktop.
+class ToolkitTest : public testing::Test {
+   protected:
+    void TearDown() override;
+
+    // Places window on the root at screen (x, y) and delivers the messages
+    // that follow. Returns window.
+    Window* on_root(Window* window, int16_t x, int16_t y);
+
+   private:
+    std::vector<Window*> top_level;
+};
 
 // ---- Screen checks ------------------------------------------------------------------
 

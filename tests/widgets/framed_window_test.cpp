@@ -72,28 +72,10 @@ Window* title_bar_of(Window* framed_window) {
     return static_cast<FramedWindowData*>(framed_window->data)->title_bar;
 }
 
-class FramedWindows : public testing::Test {
+class FramedWindows : public ToolkitTest {
    protected:
-    std::vector<Window*> top_level;
+    void SetUp() override { start_window_system(write_toolkit_files); }
 
-    void SetUp() override {
-        static bool written = false;
-        if (!written) write_toolkit_files();
-        written = true;
-        start_window_system();
-    }
-    void TearDown() override {
-        if (left_button_held() != 0) release();
-        for (Window* window : top_level) detach_window(window);
-        deliver_messages();
-    }
-
-    Window* on_root(Window* window, int16_t x, int16_t y) {
-        top_level.push_back(keep_window(window));
-        place_child(window, root_window(), x, y);
-        deliver_messages();
-        return window;
-    }
     Window* framed(const char* title, int16_t client_width, int16_t client_height, int16_t x,
                    int16_t y) {
         return on_root(create_framed_window(title, flat_window(client_width, client_height)), x, y);

@@ -171,10 +171,7 @@ class Menus : public testing::Test {
     void SetUp() override {
         // One start-up per process; each test builds its menus afresh, in
         // front of whatever an earlier test of the same process left.
-        static bool written = false;
-        if (!written) write_toolkit_files();
-        written = true;
-        start_window_system();
+        start_window_system(write_toolkit_files);
         // Closed menus, and no bar whose closing could swallow a press.
         close_menus_on_activation();
         close_menus_on_activation();

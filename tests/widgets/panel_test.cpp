@@ -67,30 +67,14 @@ void notice_recorder(void*, uint16_t code, void*) {
         notices.push_back(code);
 }
 
-class Widgets : public testing::Test {
+class Widgets : public ToolkitTest {
    protected:
-    std::vector<Window*> top_level;  // detached again after each test
-
     void SetUp() override {
-        static bool written = false;
-        if (!written) write_toolkit_files();
-        written = true;
-        start_window_system();
+        start_window_system(write_toolkit_files);
         received.clear();
         notices.clear();
     }
-    void TearDown() override {
-        if (left_button_held() != 0) release();
-        for (Window* window : top_level) detach_window(window);
-        deliver_messages();
-    }
 
-    Window* on_root(Window* window, int16_t x, int16_t y) {
-        top_level.push_back(keep_window(window));
-        place_child(window, root_window(), x, y);
-        deliver_messages();
-        return window;
-    }
     // A framed window at screen (x, y) around a panel of the given size.
     Window* framed_panel(int16_t x, int16_t y, int16_t width, int16_t height) {
         Window* panel = create_panel(width, height);

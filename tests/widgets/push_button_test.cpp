@@ -62,19 +62,15 @@ bool drawn_normal(Window* button) {
            pixel_of(button, button->width - 1, button->height - 1) == NORMAL_EDGE;
 }
 
-class PushButtons : public testing::Test {
+class PushButtons : public ToolkitTest {
    protected:
     Window* button = nullptr;
     Window* content = nullptr;
-    std::vector<Window*> top_level;
 
     // A button round a 40 × 20 picture, at screen (100, 100). The picture's
     // top-left pixel is transparent.
     void SetUp() override {
-        static bool written = false;
-        if (!written) write_toolkit_files();
-        written = true;
-        start_window_system();
+        start_window_system(write_toolkit_files);
         commands.clear();
 
         Bitmap* picture = create_bitmap(40, 20);
@@ -84,18 +80,7 @@ class PushButtons : public testing::Test {
         button = on_root(create_push_button(content), 100, 100);
         add_handler(button, 0, command_recorder);
     }
-    void TearDown() override {
-        if (left_button_held() != 0) release();
-        for (Window* window : top_level) detach_window(window);
-        deliver_messages();
-    }
 
-    Window* on_root(Window* window, int16_t x, int16_t y) {
-        top_level.push_back(keep_window(window));
-        place_child(window, root_window(), x, y);
-        deliver_messages();
-        return window;
-    }
     void to_button() { move_to(120, 110); }
     void off_button() { move_to(200, 200); }
 };
