@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,10 +26,6 @@ namespace {
 using Entries = std::vector<int16_t>;
 
 const Entries zeros(10, 0);
-
-void write_file(const char* path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 Entries entries_in_memory() {
     Entries entries;

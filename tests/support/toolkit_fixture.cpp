@@ -121,6 +121,12 @@ void write_test_font(int cell_width, int cell_height) {
     std::ofstream("brimsett.dat/system.bdf", std::ios::binary) << text;
 }
 
+void write_file(const std::string& host_path, const std::string& text) {
+    std::filesystem::path path(host_path);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(host_path, std::ios::binary) << text;
+}
+
 std::string file_text(const std::string& host_path) {
     std::ifstream file(host_path, std::ios::binary);
     std::ostringstream text;

@@ -43,6 +43,9 @@ void write_border_set(const std::string& name, const BorderSetFiles& set);
 // under it.
 void write_test_font(int cell_width, int cell_height);
 
+// The text, byte for byte, as the whole file at a host path; its directories
+// are made.
+void write_file(const std::string& host_path, const std::string& text);
 // The whole file at a host path, byte for byte; empty when it can't be read.
 std::string file_text(const std::string& host_path);
 

@@ -5,23 +5,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/primitives.h"
+#include "support/toolkit_fixture.h"
 #include "win/draw_context.h"
 #include "win/rect_list.h"
 
 namespace {
-
-void write_file(const std::string& host_path, const std::string& text) {
-    std::filesystem::path path(host_path);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    std::ofstream(host_path, std::ios::binary) << text;
-}
 
 struct FontRelease {
     void operator()(Font* font) const { free_font(font); }
