@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "gfx/bitmap.h"
 #include "gfx/primitives.h"
 #include "support/toolkit_fixture.h"
@@ -60,25 +61,6 @@ int colour_of(const Bitmap* piece) {
     if (piece->width == 0) return 0;
     return get_pixel(piece, 0, 0);
 }
-
-// A memory picture to draw on, cleared to BACKGROUND, with a context whose
-// region is the whole picture and whose origin is (origin_x, origin_y).
-struct Canvas {
-    Bitmap* bitmap;
-    DrawContext* dc;
-    Canvas(int16_t width, int16_t height, int16_t origin_x = 0, int16_t origin_y = 0) {
-        bitmap = create_bitmap(width, height);
-        fill_rect_raw(bitmap, 0, 0, width, height, BACKGROUND);
-        dc = create_draw_context(bitmap, create_rect(0, 0, width, height), origin_x, origin_y);
-    }
-    ~Canvas() {
-        end_draw(dc);
-        free_bitmap(bitmap);
-    }
-    int at(int x, int y) const {
-        return get_pixel(bitmap, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    }
-};
 
 struct Area {
     int x, y, width, height;
@@ -178,7 +160,7 @@ TEST(BorderSetLoading, OnlyTheNormalFilesGiveTwoLooksDrawingTheSameEdgeTopAndBot
              {"en.bmp", "se.bmp", "ws.bmp", "nw.bmp", "ew.bmp", "sn.bmp", "nwse.bmp"});
     const BorderLook* normal = load_border_set("sets\\normal\\");
     for (const BorderLook* look : {normal, static_cast<const BorderLook*>(normal->partner)}) {
-        Canvas canvas(12, 12);
+        Canvas canvas(12, 12, BACKGROUND);
         draw_frame(canvas.dc, 0, 0, 12, 12, look);
         expect_picture(canvas, {{0, 0, 4, 4, 4},
                                 {8, 0, 4, 4, 1},
@@ -203,7 +185,7 @@ TEST(BorderSetLoading, PieceMissingFromBothLooksIsEmptyAndTheFrameStillDraws) {
     EXPECT_EQ(normal->top_right->width, 0);
     EXPECT_EQ(normal->top_right->height, 0);
 
-    Canvas canvas(12, 12);
+    Canvas canvas(12, 12, BACKGROUND);
     draw_frame(canvas.dc, 0, 0, 12, 12, normal);
     expect_picture(canvas, {{0, 0, 4, 4, 4},
                             {8, 8, 4, 4, 2},
@@ -223,7 +205,7 @@ TEST(BorderSetLoading, DirectoryWithoutFilesGivesAnEmptySetThatDrawsNothing) {
             ASSERT_NE(piece, nullptr);
             EXPECT_EQ(piece->width, 0);
         }
-        Canvas canvas(10, 10);
+        Canvas canvas(10, 10, BACKGROUND);
         draw_frame(canvas.dc, 0, 0, 10, 10, look);
         expect_picture(canvas, {});
     }
@@ -285,7 +267,7 @@ TEST_P(DrawFrame, PiecesLandWhereTheyBelong) {
     const FrameCase& frame = GetParam();
     make_set("sets\\frame\\", 4);
     const BorderLook* normal = load_border_set("sets\\frame\\");
-    Canvas canvas(50, 40, frame.origin_x, frame.origin_y);
+    Canvas canvas(50, 40, BACKGROUND, frame.origin_x, frame.origin_y);
     draw_frame(canvas.dc, frame.x, frame.y, frame.width, frame.height,
                frame.pressed ? normal->partner : normal);
     expect_picture(canvas, frame.picture);
@@ -395,7 +377,7 @@ TEST(DrawFrameTiles, PatternsStartAtTheirOwnCornerAndCornersCoverTheCentre) {
     });
     const BorderLook* normal = load_border_set("sets\\pattern\\");
 
-    Canvas canvas(12, 11);
+    Canvas canvas(12, 11, BACKGROUND);
     draw_frame(canvas.dc, 0, 0, 12, 11, normal);
     // Top edge from x = 3 to 8: columns 20, 21, 22, 20, 21, 22.
     for (int x = 3; x < 9; x++) EXPECT_EQ(canvas.at(x, 0), 20 + (x - 3) % 3) << "x " << x;

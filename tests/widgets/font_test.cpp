@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "gfx/bitmap.h"
 #include "gfx/primitives.h"
 #include "support/toolkit_fixture.h"
@@ -401,53 +402,41 @@ TEST(TextMeasure, WidthWrapsIn16Bits) {
 constexpr uint8_t PAPER = 100;
 constexpr uint8_t INK = 215;
 
-struct Canvas {
-    Bitmap* bitmap;
-    DrawContext* dc;
-    Canvas(int16_t width, int16_t height, int16_t origin_x = 0, int16_t origin_y = 0) {
-        bitmap = create_bitmap(width, height);
-        fill_rect_raw(bitmap, 0, 0, width, height, PAPER);
-        dc = create_draw_context(bitmap, create_rect(0, 0, width, height), origin_x, origin_y);
-    }
-    ~Canvas() {
-        end_draw(dc);
-        free_bitmap(bitmap);
-    }
-    std::vector<std::string> picture() const {
-        std::vector<std::string> rows;
-        for (int16_t y = 0; y < bitmap->height; y++) {
-            std::string row;
-            for (int16_t x = 0; x < bitmap->width; x++) {
-                uint16_t v = get_pixel(bitmap, x, y);
-                row += v == INK ? '#' : v == PAPER ? '.' : '?';
-            }
-            rows.push_back(row);
+// The canvas as rows of '#' for INK, '.' for PAPER and '?' for any other colour.
+std::vector<std::string> picture_of(const Canvas& canvas) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < canvas.bitmap->height; y++) {
+        std::string row;
+        for (int x = 0; x < canvas.bitmap->width; x++) {
+            int v = canvas.at(x, y);
+            row += v == INK ? '#' : v == PAPER ? '.' : '?';
         }
-        return rows;
+        rows.push_back(row);
     }
-};
+    return rows;
+}
 
 TEST(DrawText, InkOnlyGlyphAfterGlyphAndReturnsTheNextX) {
     FontPtr font =
         parse(bounding_box(3, 2) + glyph('X', {"A", "4"}) + glyph('L', {"8", "E"}) + "ENDFONT\n");
     ASSERT_NE(font, nullptr);
-    Canvas canvas(10, 4, 1, 0);  // the context's origin is one column in
+    Canvas canvas(10, 4, PAPER, 1, 0);  // the context's origin is one column in
     EXPECT_EQ(draw_text(canvas.dc, 1, 1, "XzL", font.get(), INK), 7);
-    EXPECT_EQ(canvas.picture(), (std::vector<std::string>{
-                                    "..........",
-                                    "..#.##....",
-                                    "...#.###..",
-                                    "..........",
-                                }));
+    EXPECT_EQ(picture_of(canvas), (std::vector<std::string>{
+                                      "..........",
+                                      "..#.##....",
+                                      "...#.###..",
+                                      "..........",
+                                  }));
 }
 
 TEST(DrawText, EmptyStringKeepsXAndTwoByteCharacterAdvancesByItsWidth) {
     FontPtr font = measuring_font();
     ASSERT_NE(font, nullptr);
-    Canvas canvas(40, 20);
+    Canvas canvas(40, 20, PAPER);
     EXPECT_EQ(draw_text(canvas.dc, 5, 2, "", font.get(), INK), 5);
     EXPECT_EQ(draw_text(canvas.dc, 5, 2, "\xA4\xA2", font.get(), INK), 21);
-    std::vector<std::string> picture = canvas.picture();
+    std::vector<std::string> picture = picture_of(canvas);
     EXPECT_EQ(picture[2], ".....################...................");
     EXPECT_EQ(picture[17], ".....################...................");
     EXPECT_EQ(picture[18], std::string(40, '.'));
@@ -456,10 +445,10 @@ TEST(DrawText, EmptyStringKeepsXAndTwoByteCharacterAdvancesByItsWidth) {
 TEST(DrawText, CutShortTwoByteCharacterDrawsNothingOfItself) {
     FontPtr font = measuring_font();
     ASSERT_NE(font, nullptr);
-    Canvas canvas(20, 12);
+    Canvas canvas(20, 12, PAPER);
     ExactText text("b\xA4");
     EXPECT_EQ(draw_text(canvas.dc, 0, 0, text.c_str(), font.get(), INK), 4);
-    EXPECT_EQ(canvas.picture()[0], "####................");
+    EXPECT_EQ(picture_of(canvas)[0], "####................");
 }
 
 }  // namespace
