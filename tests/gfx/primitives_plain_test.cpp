@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "gfx/display_shape.h"
 #include "gfx/owned_bitmap.h"
 #include "gfx/primitives.h"
 #include "platform/bios.h"
@@ -20,23 +21,6 @@
 #include "platform/video_card.h"
 
 namespace {
-
-// Puts the card in the given shape and hands its window to the bitmaps the
-// way open_display does, window A at position 0.
-void use_display(uint16_t granularity_kb, uint16_t window_size_kb, uint16_t bytes_per_scan_line) {
-    VideoCardSettings card;
-    card.granularity_kb = granularity_kb;
-    card.window_size_kb = window_size_kb;
-    card.bytes_per_scan_line = bytes_per_scan_line;
-    fake_set_video(card);
-    DisplayWindow window;
-    window.bytes_per_scan_line = bytes_per_scan_line;
-    window.granularity = uint32_t{granularity_kb} * 1024;
-    window.size = uint32_t{window_size_kb} * 1024;
-    window.segment = card.window_segment;
-    window.position = 0;
-    set_display_window(window);
-}
 
 // How often each display address was stored to since the hook was set.
 std::map<uint32_t, unsigned>& stores() {
@@ -119,7 +103,7 @@ class FastPrimitives : public testing::TestWithParam<DisplayShape> {};
 // more bits than 16-bit bit numbers reach.
 TEST_P(FastPrimitives, DrawAndMoveTheWindowAsThePlainForms) {
     const DisplayShape& shape = GetParam();
-    use_display(shape.granularity_kb, shape.window_size_kb, shape.bytes_per_scan_line);
+    use_display(shape.granularity_kb, shape.bytes_per_scan_line, shape.window_size_kb);
     unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::printf("seed %u\n", seed);
@@ -215,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FastPrimitives,
 // The hook sees every display pixel a drawing stores, once, and none it
 // passes over.
 TEST(DisplayWriteHook, SeesEachStoredPixelOnceAndNoPassedOverOne) {
-    use_display(4, 64, 640);
+    use_display(4, 640, 64);
     OwnedBitmap holed{create_bitmap(16, 1)};
     for (int x = 0; x < 16; ++x) holed->pixels[x] = x % 3 == 0 ? TRANSPARENT_INDEX : 7;
     stores().clear();
