@@ -3,34 +3,24 @@
 
 #include "gfx/bitmap.h"
 
-class OwnedBitmap {
+// Holds what create_bitmap or create_mono_bitmap made and frees it with the
+// matching release; moving hands it on.
+template <typename Picture, void (*release)(Picture*)>
+class Owned {
    public:
-    explicit OwnedBitmap(Bitmap* bitmap) : bitmap_(bitmap) {}
-    OwnedBitmap(OwnedBitmap&& other) noexcept : bitmap_(other.bitmap_) { other.bitmap_ = nullptr; }
-    OwnedBitmap(const OwnedBitmap&) = delete;
-    OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-    ~OwnedBitmap() {
-        if (bitmap_ != nullptr) free_bitmap(bitmap_);
+    explicit Owned(Picture* picture) : picture_(picture) {}
+    Owned(Owned&& other) noexcept : picture_(other.picture_) { other.picture_ = nullptr; }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() {
+        if (picture_ != nullptr) release(picture_);
     }
-    operator Bitmap*() const { return bitmap_; }
-    Bitmap* operator->() const { return bitmap_; }
+    operator Picture*() const { return picture_; }
+    Picture* operator->() const { return picture_; }
 
    private:
-    Bitmap* bitmap_;
+    Picture* picture_;
 };
 
-class OwnedMono {
-   public:
-    explicit OwnedMono(MonoBitmap* mono) : mono_(mono) {}
-    OwnedMono(OwnedMono&& other) noexcept : mono_(other.mono_) { other.mono_ = nullptr; }
-    OwnedMono(const OwnedMono&) = delete;
-    OwnedMono& operator=(const OwnedMono&) = delete;
-    ~OwnedMono() {
-        if (mono_ != nullptr) free_mono_bitmap(mono_);
-    }
-    operator MonoBitmap*() const { return mono_; }
-    MonoBitmap* operator->() const { return mono_; }
-
-   private:
-    MonoBitmap* mono_;
-};
+using OwnedBitmap = Owned<Bitmap, free_bitmap>;
+using OwnedMono = Owned<MonoBitmap, free_mono_bitmap>;
