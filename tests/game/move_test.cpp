@@ -30,6 +30,20 @@ void draw_cell(DrawContext* context, int16_t column, int16_t row) {
 
 namespace {
 
+// A drag from the cell where it starts to the cell where it ends.
+struct Drag {
+    int16_t start_column, start_row, end_column, end_row;
+};
+
+int16_t play(DrawContext* context, const Drag& drag) {
+    return play_move(context, drag.start_column, drag.start_row, drag.end_column, drag.end_row);
+}
+
+struct DragCase {
+    const char* what;
+    Drag drag;
+};
+
 class Move : public testing::Test {
    protected:
     void SetUp() override {
@@ -49,24 +63,18 @@ const Picture no_move_board = {
 };
 
 TEST_F(Move, RectanglesThatDontQualifyChangeNothing) {
-    struct Case {
-        const char* what;
-        int16_t start_column, start_row, end_column, end_row;
-    };
-    const Case cases[] = {
-        {"within one row, same colour at both ends", 1, 7, 4, 7},
-        {"within one column, same colour at both ends", 6, 4, 6, 7},
-        {"a single cell", 3, 7, 3, 7},
-        {"an empty corner, the other three matching", 1, 6, 2, 7},
-        {"the same, dragged from the empty corner", 2, 6, 1, 7},
-        {"three corners matching, the fourth another colour", 1, 7, 3, 6},
-        {"all four corners empty", 0, 0, 7, 3},
+    const DragCase cases[] = {
+        {"within one row, same colour at both ends", {1, 7, 4, 7}},
+        {"within one column, same colour at both ends", {6, 4, 6, 7}},
+        {"a single cell", {3, 7, 3, 7}},
+        {"an empty corner, the other three matching", {1, 6, 2, 7}},
+        {"the same, dragged from the empty corner", {2, 6, 1, 7}},
+        {"three corners matching, the fourth another colour", {1, 7, 3, 6}},
+        {"all four corners empty", {0, 0, 7, 3}},
     };
     set_board(no_move_board);
-    for (const Case& c : cases) {
-        EXPECT_EQ(
-            play_move(recording_context, c.start_column, c.start_row, c.end_column, c.end_row), 0)
-            << c.what;
+    for (const DragCase& c : cases) {
+        EXPECT_EQ(play(recording_context, c.drag), 0) << c.what;
         EXPECT_EQ(board_text(), board_text(board_of(no_move_board))) << c.what;
         EXPECT_EQ(game_state().score, 0) << c.what;
         EXPECT_TRUE(drawn_cells.empty()) << c.what;
@@ -85,21 +93,16 @@ const Picture square_board_after = {
 };
 
 TEST_F(Move, OnlyTheCornersVanishFromWhicheverCornerTheDragStarts) {
-    struct Case {
-        const char* what;
-        int16_t start_column, start_row, end_column, end_row;
+    const DragCase cases[] = {
+        {"upper left to lower right", {2, 3, 4, 5}},
+        {"lower right to upper left", {4, 5, 2, 3}},
+        {"upper right to lower left", {4, 3, 2, 5}},
+        {"lower left to upper right", {2, 5, 4, 3}},
     };
-    const Case cases[] = {
-        {"upper left to lower right", 2, 3, 4, 5},
-        {"lower right to upper left", 4, 5, 2, 3},
-        {"upper right to lower left", 4, 3, 2, 5},
-        {"lower left to upper right", 2, 5, 4, 3},
-    };
-    for (const Case& c : cases) {
+    for (const DragCase& c : cases) {
         set_board(square_board);
         game_state().score = 0;
-        EXPECT_EQ(play_move(nullptr, c.start_column, c.start_row, c.end_column, c.end_row), 1)
-            << c.what;
+        EXPECT_EQ(play(nullptr, c.drag), 1) << c.what;
         EXPECT_EQ(board_text(), board_text(board_of(square_board_after))) << c.what;
         EXPECT_EQ(game_state().score, 9) << c.what;
     }
@@ -167,11 +170,6 @@ TEST_F(Move, ScoresTheAreaInCells) {
 }
 
 // ---- End of game -----------------------------------------------------------------------
-
-// A drag from the cell where it starts to the cell where it ends.
-struct Drag {
-    int16_t start_column, start_row, end_column, end_row;
-};
 
 struct EndCase {
     const char* name;
@@ -247,9 +245,7 @@ TEST_P(MoveEnd, SettlingTheMoveSetsTheStatusAndTheFinalScore) {
     const EndCase& c = GetParam();
     set_board(c.board);
     game_state().score = c.score_before;
-    ASSERT_EQ(play_move(nullptr, c.drag.start_column, c.drag.start_row, c.drag.end_column,
-                        c.drag.end_row),
-              1);
+    ASSERT_EQ(play(nullptr, c.drag), 1);
     EXPECT_EQ(game_state().score, c.score_after_move);
     EXPECT_EQ(settle_after_move(), c.status);
     EXPECT_EQ(game_state().game_status, c.status);
