@@ -349,6 +349,9 @@ TEST_F(BoardWindow, DragFromFiveSixToTwoOneOutlinesColumnsTwoToFiveAndRowsOneToS
 const Picture square_board = {
     "00000000", "00000000", "00111000", "00232000", "00565000", "00232000", "00545100", "11111111",
 };
+const Picture square_board_after = {
+    "00000000", "00000000", "00010000", "00030000", "00161000", "00535000", "00545100", "11111111",
+};
 
 TEST_F(BoardWindow, QualifyingDragRedrawsTheChangedCellsOnly) {
     paint(square_board);
@@ -371,9 +374,7 @@ TEST_F(BoardWindow, QualifyingDragRedrawsTheChangedCellsOnly) {
         }
     }
     EXPECT_TRUE(same_image(grab_board(), expected));
-    EXPECT_EQ(board_text(),
-              "\n00000000\n00000000\n00010000\n00030000\n00161000\n00535000"
-              "\n00545100\n11111111");
+    EXPECT_EQ(board_text(), board_text(board_of(square_board_after)));
     EXPECT_EQ(painted_scores, std::vector<std::string>{"9"});
     EXPECT_EQ(score_text(), "9");
     EXPECT_EQ(game_state().game_status, GAME_PLAYING);
@@ -388,9 +389,7 @@ TEST_F(BoardWindow, DragWhileTheBoardIsHiddenPlaysWithoutDrawing) {
     paint(square_board);
     show_window(board, 0);
     drag(2, 3, 4, 5);
-    EXPECT_EQ(board_text(),
-              "\n00000000\n00000000\n00010000\n00030000\n00161000\n00535000"
-              "\n00545100\n11111111");
+    EXPECT_EQ(board_text(), board_text(board_of(square_board_after)));
     EXPECT_EQ(score_text(), "9");
     EXPECT_EQ(get_capture(), nullptr);
     show_window(board, 1);
@@ -412,10 +411,7 @@ TEST_F(BoardWindow, DragThatDoesNotQualifyChangesNeitherLabelNorRecord) {
     for (const Case& c : cases) {
         drag(c.from_column, c.from_row, c.to_column, c.to_row);
         EXPECT_TRUE(same_image(grab_board(), before)) << c.what;
-        EXPECT_EQ(board_text(),
-                  "\n00000000\n00000000\n00111000\n00232000\n00565000\n00232000"
-                  "\n00545100\n11111111")
-            << c.what;
+        EXPECT_EQ(board_text(), board_text(board_of(square_board))) << c.what;
         EXPECT_TRUE(painted_scores.empty()) << c.what;
         EXPECT_EQ(score_text(), "0") << c.what;
         EXPECT_EQ(record_entry(0), 0) << c.what;
