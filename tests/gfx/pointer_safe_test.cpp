@@ -20,12 +20,6 @@
 
 namespace {
 
-void open_with_pointer(const VideoCardSettings& card) {
-    fake_set_video(card);
-    open_display(make_pointer_image());
-    enable_pointing_device();
-}
-
 Bitmap* random_bitmap(std::mt19937& random, int16_t width, int16_t height) {
     Bitmap* bitmap = create_bitmap(width, height);
     for (int i = 0; i < width * height; i++) {
@@ -143,13 +137,6 @@ struct DrawingRun {
 
 void PrintTo(const DrawingRun& run, std::ostream* out) {
     *out << run.name;
-}
-
-VideoCardSettings banked_card() {
-    VideoCardSettings card;
-    card.granularity_kb = 4;
-    card.bytes_per_scan_line = 1024;
-    return card;
 }
 
 const DrawingRun runs[] = {

@@ -1,6 +1,6 @@
-// Shared by the pointer suites: a pointer image, placing the pointer, and
-// comparing the screen with what it should show: a background with the
-// pointer image keyed on top at its drawn position.
+// Shared by the pointer suites: a pointer image, the cards the display is
+// opened on with it, placing the pointer, and comparing the screen with what it should show: a
+// background with the pointer image keyed on top at its drawn position.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,11 @@
 #include <string>
 
 #include "gfx/bitmap.h"
+#include "gfx/display.h"
 #include "gfx/pointer.h"
 #include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
+#include "platform/video_card.h"
 
 constexpr int POINTER_SIZE = 16;
 
@@ -30,6 +32,24 @@ inline Bitmap* make_pointer_image() {
         }
     }
     return image;
+}
+
+// Small banks and rows wider than the picture: a pointer row can straddle a
+// bank boundary, and a pixel written past x = 639 would land off the picture
+// rather than at the start of the next row.
+inline VideoCardSettings banked_card() {
+    VideoCardSettings card;
+    card.granularity_kb = 4;
+    card.bytes_per_scan_line = 1024;
+    return card;
+}
+
+// The display on a card of the given shape with the pointer image, and the
+// pointing device switched on.
+inline void open_with_pointer(const VideoCardSettings& card = VideoCardSettings{}) {
+    fake_set_video(card);
+    open_display(make_pointer_image());
+    enable_pointing_device();
 }
 
 // Moves the tracked pointer to (x, y) with the buttons up and brings the

@@ -20,16 +20,6 @@ VideoCardSettings plain_card() {
     return VideoCardSettings{};
 }
 
-// Small banks and rows wider than the picture: a pointer row can straddle a
-// bank boundary, and a pixel written past x = 639 would land off the picture
-// rather than at the start of the next row.
-VideoCardSettings banked_card() {
-    VideoCardSettings card;
-    card.granularity_kb = 4;
-    card.bytes_per_scan_line = 1024;
-    return card;
-}
-
 struct Card {
     const char* name;
     VideoCardSettings settings;
@@ -40,12 +30,6 @@ void PrintTo(const Card& card, std::ostream* out) {
 }
 
 const Card cards[] = {{"plain", plain_card()}, {"banked", banked_card()}};
-
-void open_with_pointer(const VideoCardSettings& card = plain_card()) {
-    fake_set_video(card);
-    open_display(make_pointer_image());
-    enable_pointing_device();
-}
 
 // A background that differs from column to column and row to row, drawn
 // through the pointer-safe fill so the save-under knows it.
