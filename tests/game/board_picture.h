@@ -1,6 +1,6 @@
 // Boards written as pictures: eight rows of eight digits, top row first, one
 // digit a cell's colour code, so that a test's board and its failures read as
-// the board looks.
+// the board looks; and the board the move suites play on.
 #pragma once
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/board.h"
+
+// ---- Boards and their text ---------------------------------------------------------
 
 using Picture = std::array<std::string, 8>;
 
@@ -41,3 +43,15 @@ inline std::string board_text(const Board& board) {
 inline std::string board_text() {
     return board_text(game_state().board);
 }
+
+// ---- The square board ------------------------------------------------------------
+
+// A 3 × 3 rectangle with 2s at its corners, columns 2 to 4 and rows 3 to 5,
+// a 6 in its middle and other colours between the corners. Once the corners
+// are taken, another rectangle of 1s is left: columns 2 and 4, rows 4 and 7.
+inline const Picture square_board = {
+    "00000000", "00000000", "00111000", "00232000", "00565000", "00232000", "00545100", "11111111",
+};
+inline const Picture square_board_after = {
+    "00000000", "00000000", "00010000", "00030000", "00161000", "00535000", "00545100", "11111111",
+};

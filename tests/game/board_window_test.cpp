@@ -343,16 +343,6 @@ TEST_F(BoardWindow, DragFromFiveSixToTwoOneOutlinesColumnsTwoToFiveAndRowsOneToS
 
 // ---- The end of a move -----------------------------------------------------------
 
-// A 3 × 3 rectangle with 2s at its corners, columns 2 to 4 and rows 3 to 5;
-// after the move another rectangle of 1s is left, columns 2 and 4, rows 4
-// and 7.
-const Picture square_board = {
-    "00000000", "00000000", "00111000", "00232000", "00565000", "00232000", "00545100", "11111111",
-};
-const Picture square_board_after = {
-    "00000000", "00000000", "00010000", "00030000", "00161000", "00535000", "00545100", "11111111",
-};
-
 TEST_F(BoardWindow, QualifyingDragRedrawsTheChangedCellsOnly) {
     paint(square_board);
     // A mark in the middle of every picture: a cell drawn again loses it.

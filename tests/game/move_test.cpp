@@ -83,15 +83,6 @@ TEST_F(Move, RectanglesThatDontQualifyChangeNothing) {
 
 // ---- Moves that count -------------------------------------------------------------------
 
-// A 3 × 3 rectangle with 2s at its corners, columns 2 to 4 and rows 3 to 5,
-// a 6 in its middle and other colours between the corners.
-const Picture square_board = {
-    "00000000", "00000000", "00111000", "00232000", "00565000", "00232000", "00545100", "11111111",
-};
-const Picture square_board_after = {
-    "00000000", "00000000", "00010000", "00030000", "00161000", "00535000", "00545100", "11111111",
-};
-
 TEST_F(Move, OnlyTheCornersVanishFromWhicheverCornerTheDragStarts) {
     const DragCase cases[] = {
         {"upper left to lower right", {2, 3, 4, 5}},
