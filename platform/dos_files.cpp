@@ -1,13 +1,59 @@
 // Files by relative DOS path, for both backends: the host's current directory
 // stands for the DOS current directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/dos.h"
 
+// The open flags of an fopen mode: "r", "w" or "a", then "b", "t" or "+" in
+// any order. False for any other mode.
+static bool open_flags(const char* mode, int* flags) {
+    switch (mode[0]) {
+        case 'r':
+            *flags = O_RDONLY;
+            break;
+        case 'w':
+            *flags = O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case 'a':
+            *flags = O_WRONLY | O_CREAT | O_APPEND;
+            break;
+        default:
+            return false;
+    }
+    for (const char* c = mode + 1; *c != '\0'; ++c) {
+        if (*c == '+') {
+            *flags = (*flags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
+        } else if (*c != 'b' && *c != 't') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Anybody can put anything in the current directory, so a file is opened
+// without waiting: a named pipe in place of a file to read or write would
+// otherwise hold the program until another process opens its other end. A
+// file to be read must then be a regular file, since a directory reads as
+// nothing and a device may never come to an end; any other is as good as
+// missing. Once open, the file is read and written as any file is.
 std::FILE* open_dos_file(const char* dos_path, const char* mode) {
     if (dos_path == nullptr || mode == nullptr) return nullptr;
     std::string host_path(dos_path);
     for (char& c : host_path)
         if (c == '\\') c = '/';
-    return std::fopen(host_path.c_str(), mode);
+    int flags;
+    if (!open_flags(mode, &flags)) return nullptr;
+
+    int fd = open(host_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat status;
+    bool usable = fstat(fd, &status) == 0 && (mode[0] != 'r' || S_ISREG(status.st_mode));
+    if (usable) usable = fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    std::FILE* file = usable ? fdopen(fd, mode) : nullptr;
+    if (file == nullptr) close(fd);
+    return file;
 }

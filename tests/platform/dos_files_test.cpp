@@ -1,7 +1,10 @@
 // Files by relative DOS path, in the test's own current directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/dos.h"
@@ -33,6 +36,43 @@ TEST(DosFiles, NamesAreTakenAsTheyStand) {
     std::fclose(written);
     EXPECT_TRUE(std::filesystem::exists("Record.TXT"));
     EXPECT_EQ(open_dos_file("record.txt", "r"), nullptr);
+}
+
+// Anything can stand in the folder under a file's name. A named pipe is
+// never waited for: without the other end the open fails at once. The open
+// runs in a child that a timer ends, so that a wait fails the test.
+TEST(DosFilesDeathTest, NamedPipeIsNeverWaitedFor) {
+    ASSERT_EQ(mkfifo("record.txt", 0644), 0);
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            bool refused = open_dos_file("record.txt", "r") == nullptr &&
+                           open_dos_file("record.txt", "w") == nullptr;
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    std::filesystem::remove("record.txt");
+}
+
+// A file to be read must be a regular file: a directory reads as nothing, and
+// a device may never end.
+TEST(DosFiles, OnlyARegularFileIsRead) {
+    std::filesystem::create_directories("cell/red.bmp");
+    std::filesystem::create_symlink("/dev/zero", "system.bdf");
+    EXPECT_EQ(open_dos_file("cell\\red.bmp", "rb"), nullptr);
+    EXPECT_EQ(open_dos_file("system.bdf", "rt"), nullptr);
+    EXPECT_EQ(open_dos_file("cell\\red.bmp", "wb"), nullptr);
+
+    // A link to a regular file is that file.
+    std::FILE* written = open_dos_file("picture.bmp", "wb");
+    ASSERT_NE(written, nullptr);
+    std::fputs("BM", written);
+    std::fclose(written);
+    std::filesystem::create_symlink("../picture.bmp", "cell/blue.bmp");
+    std::FILE* read = open_dos_file("cell\\blue.bmp", "rt");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::fgetc(read), 'B');
+    std::fclose(read);
 }
 
 }  // namespace
