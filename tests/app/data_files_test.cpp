@@ -265,6 +265,53 @@ TEST(DataFiles, EachPictureOfAnotherSizeIsRefusedByNameOrDrawnWithinItself) {
     }
 }
 
+// Something else than a file under a file's name: a named pipe, which would
+// hold an open until another process took its other end, a directory, or a
+// device that never ends. A data file is then refused by name; the record
+// and the screen shot are left out as when they can't be read or written.
+enum class StandIn { NAMED_PIPE, DIRECTORY, ENDLESS_DEVICE };
+
+struct StandInCase {
+    const char* name;
+    const char* file;
+    StandIn stand_in;
+    bool refused;
+};
+
+void PrintTo(const StandInCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StandInForAFile : public testing::TestWithParam<StandInCase> {};
+
+TEST_P(StandInForAFile, IsRefusedByNameOrLeftOutWithoutWaiting) {
+    const StandInCase& c = GetParam();
+    use_play_folder({c.file});
+    if (c.stand_in == StandIn::NAMED_PIPE) {
+        ASSERT_EQ(mkfifo(c.file, 0644), 0);
+    }
+    if (c.stand_in == StandIn::DIRECTORY) fs::create_directories(c.file);
+    if (c.stand_in == StandIn::ENDLESS_DEVICE) fs::create_symlink("/dev/zero", c.file);
+    Ending ending = in_child(short_session_repainted);
+    if (c.refused)
+        EXPECT_TRUE(refused_naming(ending, c.file));
+    else
+        EXPECT_TRUE(ran_soundly(ending));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StandInForAFile,
+    testing::Values(
+        StandInCase{"PointerImageAsAPipe", "brimsett.dat/cursor.bmp", StandIn::NAMED_PIPE, true},
+        StandInCase{"FontAsAnEndlessDevice", "brimsett.dat/system.bdf", StandIn::ENDLESS_DEVICE,
+                    true},
+        StandInCase{"CellAsADirectory", "cell/red.bmp", StandIn::DIRECTORY, true},
+        StandInCase{"HelpPageAsAnEndlessDevice", "help/3.bmp", StandIn::ENDLESS_DEVICE, true},
+        StandInCase{"RecordAsAPipe", "record.txt", StandIn::NAMED_PIPE, false},
+        StandInCase{"RecordAsAnEndlessDevice", "record.txt", StandIn::ENDLESS_DEVICE, false},
+        StandInCase{"ScreenShotAsAPipe", "screen.bmp", StandIn::NAMED_PIPE, false}),
+    [](const testing::TestParamInfo<StandInCase>& info) { return std::string(info.param.name); });
+
 // ---- Outputs that can't be written -------------------------------------------------------
 
 enum class Obstacle {
