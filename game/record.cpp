@@ -106,8 +106,11 @@ Window* record_window() {
 // disk) must not cost the player the record kept so far, so the new content
 // goes to a file of its own and replaces the old file only when every write
 // and the close succeeded; otherwise the old file stays as it was, the new
-// one is removed, and the game goes on with the list in memory.
+// one is removed, and the game goes on with the list in memory. Whatever
+// stands under the new file's name is taken away first: a leftover, or a
+// link that the file would not be written through.
 static void save_record() {
+    std::remove(RECORD_NEW_FILE);
     std::FILE* file = open_dos_file(RECORD_NEW_FILE, "w");
     if (file == nullptr) return;
     bool written = true;

@@ -39,7 +39,10 @@ static bool open_flags(const char* mode, int* flags) {
 // otherwise hold the program until another process opens its other end. A
 // file to be read must then be a regular file, since a directory reads as
 // nothing and a device may never come to an end; any other is as good as
-// missing. Once open, the file is read and written as any file is.
+// missing. A file to be written is never reached through a link in its
+// place: a link planted there would otherwise have the program overwrite
+// whatever file it points to. Once open, the file is read and written as
+// any file is.
 std::FILE* open_dos_file(const char* dos_path, const char* mode) {
     if (dos_path == nullptr || mode == nullptr) return nullptr;
     std::string host_path(dos_path);
@@ -48,6 +51,7 @@ std::FILE* open_dos_file(const char* dos_path, const char* mode) {
     int flags;
     if (!open_flags(mode, &flags)) return nullptr;
 
+    if (mode[0] != 'r') flags |= O_NOFOLLOW;
     int fd = open(host_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat status;

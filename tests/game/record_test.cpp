@@ -3,10 +3,12 @@
 #include "game/record.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -237,18 +239,35 @@ TEST_F(Record, DirectoryNamedRecordTxtStaysAndTheGameGoesOn) {
 }
 
 TEST_F(Record, FullDiskKeepsTheOldFile) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full to stand for a full disk";
     write_file(RECORD_FILE, "70\n60\n");
     create_record_window();
-    // Every write to the new file fails for want of space.
-    std::filesystem::create_symlink("/dev/full", "record.new");
-
+    // Every write to the new file fails for want of space: a file size limit
+    // of 0 stands for a full disk, without the signal that would end the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{0, RLIM_INFINITY};
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     record_score(65);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
     EXPECT_EQ(entries_in_memory(), (Entries{70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(window_shows({70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(RECORD_FILE)));
     EXPECT_EQ(file_text(RECORD_FILE), "70\n60\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
+}
+
+// Somebody who can write to the folder plants a link where the new list is
+// written first: the list still lands in "record.txt", and the file the link
+// points to is left as it was.
+TEST_F(Record, LinkPlantedAsTheNewFileIsNotWrittenThrough) {
+    write_file("victim", "keep me\n");
+    create_record_window();
+    std::filesystem::create_symlink("victim", "record.new");
+
+    record_score(65);
+    EXPECT_EQ(file_text("victim"), "keep me\n");
+    EXPECT_EQ(file_text(RECORD_FILE), "65\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
 }
 

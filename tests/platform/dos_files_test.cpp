@@ -30,6 +30,35 @@ TEST(DosFiles, MissingFileOrDirectoryGivesNull) {
     EXPECT_EQ(open_dos_file("cell\\red.bmp", "wb"), nullptr);  // no cell directory
 }
 
+// Data files may be links (a player's play folder links the installed
+// pictures), but nothing is written through a link planted in a file's place.
+TEST(DosFiles, LinksAreReadThroughButNeverWrittenThrough) {
+    {
+        std::FILE* target = std::fopen("elsewhere", "w");
+        ASSERT_NE(target, nullptr);
+        std::fputs("kept", target);
+        std::fclose(target);
+    }
+    std::filesystem::create_symlink("elsewhere", "next.bmp");
+
+    std::FILE* read = open_dos_file("next.bmp", "rb");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::fgetc(read), 'k');
+    std::fclose(read);
+
+    for (const char* mode : {"w", "wb", "a", "r+"}) {
+        std::FILE* written = open_dos_file("next.bmp", mode);
+        EXPECT_EQ(written == nullptr, mode[0] != 'r') << mode;
+        if (written != nullptr) std::fclose(written);
+    }
+    std::FILE* target = std::fopen("elsewhere", "r");
+    ASSERT_NE(target, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, target), 4u);
+    std::fclose(target);
+    EXPECT_STREQ(text, "kept");
+}
+
 TEST(DosFiles, NamesAreTakenAsTheyStand) {
     std::FILE* written = open_dos_file("Record.TXT", "w");
     ASSERT_NE(written, nullptr);
