@@ -244,10 +244,14 @@ class Monkey {
     int clicks_left_ = 0;
 };
 
+// The suite always plays the same sequence, so that a run of it is
+// repeatable; other seeds are explored by naming them.
+constexpr uint32_t DEFAULT_MONKEY_SEED = 20261222;
+
 uint32_t monkey_seed() {
     if (const char* given = std::getenv("TARVOLIN_MONKEY_SEED"))
         return static_cast<uint32_t>(std::strtoul(given, nullptr, 0));
-    return std::random_device{}();
+    return DEFAULT_MONKEY_SEED;
 }
 
 TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
