@@ -179,8 +179,12 @@ static Spans spans_of(const Bitmap* bitmap, int16_t width, int16_t height) {
     return {height, width, stride - width};
 }
 
-void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
-                  uint16_t value) {
+// Calls store (bytes, length) on every run of the clipped rectangle's pixels
+// that the target can reach, the display window moved as the runs cross it,
+// and notes each run stored into display memory.
+template <typename Store>
+static void store_rect_runs(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
+                            Store store) {
     clip_span(&x, &width, 0, bitmap->width);
     clip_span(&y, &height, 0, bitmap->height);
     if (width <= 0 || height <= 0) return;
@@ -191,7 +195,7 @@ void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t h
         for (int32_t left = spans.length; left > 0;) {
             PixelRun run = run_at(bitmap, &offset, left);
             if (run.bytes != nullptr) {
-                xor_bytes(run.bytes, run.length, static_cast<uint8_t>(value));
+                store(run.bytes, run.length);
                 if (noted) note_display_stores(offset, run.length);
             }
             offset += run.length;
@@ -200,25 +204,18 @@ void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t h
     }
 }
 
+void xor_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
+                  uint16_t value) {
+    store_rect_runs(bitmap, x, y, width, height, [value](uint8_t* bytes, int32_t length) {
+        xor_bytes(bytes, length, static_cast<uint8_t>(value));
+    });
+}
+
 void fill_rect_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                    uint16_t colour) {
-    clip_span(&x, &width, 0, bitmap->width);
-    clip_span(&y, &height, 0, bitmap->height);
-    if (width <= 0 || height <= 0) return;
-    bool noted = counted(bitmap);
-    Spans spans = spans_of(bitmap, width, height);
-    int32_t offset = pixel_offset(bitmap, x, y);
-    for (int16_t r = 0; r < spans.count; ++r, offset += spans.gap) {
-        for (int32_t left = spans.length; left > 0;) {
-            PixelRun run = run_at(bitmap, &offset, left);
-            if (run.bytes != nullptr) {
-                std::memset(run.bytes, colour & 0xFF, static_cast<std::size_t>(run.length));
-                if (noted) note_display_stores(offset, run.length);
-            }
-            offset += run.length;
-            left -= run.length;
-        }
-    }
+    store_rect_runs(bitmap, x, y, width, height, [colour](uint8_t* bytes, int32_t length) {
+        std::memset(bytes, colour & 0xFF, static_cast<std::size_t>(length));
+    });
 }
 
 // ---- Masks ------------------------------------------------------------------------
