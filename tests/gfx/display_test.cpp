@@ -111,7 +111,7 @@ TEST(OpenDisplay, CallsTheBiosInOrderAndLoadsTheColourCube) {
 
     std::vector<std::string> expected = {"4F00",      "4F03",      "4F04 00 000F", "4F04 01 000F",
                                          "4F01 0101", "4F02 0101", "4F05 0000"};
-    char call[32];
+    char call[48];
     int reg = 0;
     for (int red = 60; red >= 0; red -= 12) {
         for (int green = 60; green >= 0; green -= 12) {
