@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -21,6 +22,7 @@
 #include "gfx/display.h"
 #include "gfx/pointer_safe.h"
 #include "platform/fake/fake_machine.h"
+#include "platform/video_card.h"
 #include "win/draw_context.h"
 #include "win/rect_list.h"
 #include "win/window.h"
@@ -80,21 +82,25 @@ void flat_painter(void* data, uint16_t code, void* param) {
         message.region = boxes_of(context->rects);
         message.origin_x = context->x;
         message.origin_y = context->y;
+        int* counts = paint_counts.data();
         for (const Box& b : message.region) {
-            for (int y = b.y; y < b.y + b.height; y++) {
-                for (int x = b.x; x < b.x + b.width; x++) {
-                    if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
-                        paint_counts[y * SCREEN_WIDTH + x]++;
-                    }
-                }
+            int left = std::max(b.x, 0), right = std::min(b.x + b.width, SCREEN_WIDTH);
+            int top = std::max(b.y, 0), bottom = std::min(b.y + b.height, SCREEN_HEIGHT);
+            for (int y = top; y < bottom; y++) {
+                for (int* count = counts + y * SCREEN_WIDTH + left;
+                     count < counts + y * SCREEN_WIDTH + right; count++)
+                    ++*count;
             }
         }
-        dc_fill_rect(context, 0, 0, window->width, window->height, colour->second);
         // The top row and left column a shade apart, so that a window left
-        // at a wrong offset shows on the screen.
+        // at a wrong offset shows on the screen. The three pieces do not
+        // overlap: every pixel of the region is stored exactly once.
         auto edge = static_cast<uint16_t>(colour->second + 1);
+        auto inner_width = static_cast<int16_t>(window->width - 1);
+        auto inner_height = static_cast<int16_t>(window->height - 1);
         dc_fill_rect(context, 0, 0, window->width, 1, edge);
-        dc_fill_rect(context, 0, 1, 1, static_cast<int16_t>(window->height - 1), edge);
+        dc_fill_rect(context, 0, 1, 1, inner_height, edge);
+        dc_fill_rect(context, 1, 1, inner_width, inner_height, colour->second);
     }
     received.push_back(message);
 }
@@ -110,16 +116,17 @@ Window* test_window(int x, int y, int width, int height) {
 
 void forget_messages() {
     received.clear();
-    paint_counts.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    std::memset(paint_counts.data(), 0, paint_counts.size() * sizeof(int));
 }
 
-std::vector<uint8_t> grab_screen() {
-    std::vector<uint8_t> screen(SCREEN_WIDTH * SCREEN_HEIGHT);
+// The screen's pixels, row by row, straight from display memory.
+void grab_screen(std::vector<uint8_t>* screen) {
+    screen->resize(SCREEN_WIDTH * SCREEN_HEIGHT);
+    const uint8_t* memory = video_card_memory();
     for (int y = 0; y < SCREEN_HEIGHT; y++) {
-        for (int x = 0; x < SCREEN_WIDTH; x++)
-            screen[y * SCREEN_WIDTH + x] = fake_screen_pixel(x, y);
+        std::memcpy(screen->data() + y * SCREEN_WIDTH,
+                    memory + std::size_t(y) * video_card_bytes_per_scan_line(), SCREEN_WIDTH);
     }
-    return screen;
 }
 
 std::vector<int> area_of(const std::vector<Box>& boxes) {
@@ -178,7 +185,9 @@ bool painted_nothing_but(const std::vector<Window*>& allowed) {
 
 int most_paints_of_a_pixel() {
     int most = 0;
-    for (int count : paint_counts) most = std::max(most, count);
+    for (const int* count = paint_counts.data(); count < paint_counts.data() + paint_counts.size();
+         count++)
+        most = std::max(most, *count);
     return most;
 }
 
@@ -215,19 +224,24 @@ void put_screen(const std::vector<uint8_t>& pixels) {
 // screen, which must paint every pixel exactly once. On a difference both
 // screens are written as BMP files, named after the test and the label.
 ::testing::AssertionResult screen_is_full_repaint(const std::string& label) {
-    std::vector<uint8_t> actual = grab_screen();
+    // Kept between calls: the oracle compares screens thousands of times.
+    static std::vector<uint8_t> actual, expected;
+    grab_screen(&actual);
     fill_rect(screen_bitmap(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, CLEARED);
     forget_messages();
     invalidate_window(root_window());
-    std::vector<uint8_t> expected = grab_screen();
+    grab_screen(&expected);
+    const int* counts = paint_counts.data();
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
-        if (paint_counts[i] != 1) {
+        if (counts[i] != 1) {
             return ::testing::AssertionFailure()
                    << "the full repaint painted (" << i % SCREEN_WIDTH << ", " << i / SCREEN_WIDTH
-                   << ") " << paint_counts[i] << " times";
+                   << ") " << counts[i] << " times";
         }
     }
     forget_messages();
+    if (std::memcmp(actual.data(), expected.data(), actual.size()) == 0)
+        return ::testing::AssertionSuccess();
     int differences = 0, first = -1;
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
         if (actual[i] != expected[i]) {
@@ -235,7 +249,6 @@ void put_screen(const std::vector<uint8_t>& pixels) {
             differences++;
         }
     }
-    if (differences == 0) return ::testing::AssertionSuccess();
     std::string expected_path = output_path(label + "-expected.bmp");
     std::string actual_path = output_path(label + "-actual.bmp");
     write_screen(expected_path);
@@ -681,11 +694,29 @@ TEST_F(Painting, WindowDestroyedWhilePaintingGoesAfterThePainting) {
 
 // ---- The repaint oracle --------------------------------------------------------
 
-// After every change of a random sequence (attach, attach behind, detach,
-// move, show, hide, raise), the screen equals a full repaint; no pixel was
-// painted twice by one change; and nothing was painted outside the changed
-// window's old and new visible regions.
+// After every change of a long random sequence (attach, attach behind, detach,
+// move or resize, show, hide, raise, invalidate), the screen equals a full
+// repaint; no pixel was painted twice by one change, counted both from the
+// painting regions and from the stores into display memory; the pixels
+// stored are exactly the pixels painted; and nothing was painted outside the
+// changed window's old and new visible regions. The pointer has no picture
+// here (the fixture opens the display without one), so every store into
+// display memory is the windows' own painting.
 class RepaintOracle : public Painting, public testing::WithParamInterface<unsigned> {};
+
+constexpr int CHANGES_PER_SEED = 250;
+
+// Stores into display memory since the change began, by display address;
+// they stop counting at 255.
+std::vector<uint8_t> display_stores;
+
+void count_display_stores(uint32_t address, uint32_t length) {
+    uint8_t* stores = display_stores.data();
+    const uint32_t size = static_cast<uint32_t>(display_stores.size());
+    for (uint32_t a = address; a < address + length && a < size; a++) {
+        if (stores[a] < 255) stores[a]++;
+    }
+}
 
 std::vector<Box> visible_region(Window* window) {
     DrawContext* context = begin_draw(window);
@@ -693,6 +724,58 @@ std::vector<Box> visible_region(Window* window) {
     std::vector<Box> region = boxes_of(context->rects);
     end_draw(context);
     return region;
+}
+
+// The pixels of the boxes, as a mask over the screen.
+void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
+    mask->assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    for (const Box& b : boxes) {
+        int left = std::max(b.x, 0), right = std::min(b.x + b.width, SCREEN_WIDTH);
+        int top = std::max(b.y, 0), bottom = std::min(b.y + b.height, SCREEN_HEIGHT);
+        for (int y = top; y < bottom && left < right; y++)
+            std::memset(mask->data() + y * SCREEN_WIDTH + left, 1, std::size_t(right - left));
+    }
+}
+
+// What the change just made painted and stored: each pixel of the screen at
+// most once, stored exactly as often as painted, nothing stored in display
+// memory the screen does not show, and only within before (the window's
+// visible region before the change) and its visible region now. The allowed
+// area is worked out at the first painted pixel, as many changes paint
+// nothing.
+::testing::AssertionResult painted_once_within(Window* window, const std::vector<Box>& before) {
+    const int* counts = paint_counts.data();
+    const uint8_t* stores = display_stores.data();
+    const std::size_t line = video_card_bytes_per_scan_line();
+    std::vector<uint8_t> allowed;
+    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        for (int x = 0; x < SCREEN_WIDTH; x++) {
+            int painted = counts[y * SCREEN_WIDTH + x];
+            int stored = stores[y * line + std::size_t(x)];
+            if (painted == 0 && stored == 0) continue;
+            auto at = [&] {
+                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") ";
+            };
+            if (painted > 1) return at() << "was in " << painted << " painting regions";
+            if (stored > 1) return at() << "was stored " << stored << " times";
+            if (painted != stored)
+                return at() << "was painted " << painted << " and stored " << stored << " times";
+            if (allowed.empty()) {
+                std::vector<Box> area = before, after = visible_region(window);
+                area.insert(area.end(), after.begin(), after.end());
+                mark_area(area, &allowed);
+            }
+            if (allowed[y * SCREEN_WIDTH + x] == 0)
+                return at() << "was painted, outside the window's old and new regions";
+        }
+    }
+    for (std::size_t a = 0; a < display_stores.size(); a++) {
+        bool on_screen = a / line < SCREEN_HEIGHT && a % line < SCREEN_WIDTH;
+        if (!on_screen && stores[a] != 0)
+            return ::testing::AssertionFailure()
+                   << "display address " << a << ", off the screen, was stored";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
@@ -720,13 +803,18 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
         }
         return std::string("?");
     };
+    display_stores.assign(video_card_memory_size(), 0);
 
-    for (int step = 0; step < 40; step++) {
+    for (int step = 0; step < CHANGES_PER_SEED; step++) {
         Window* w = pool[between(0, pool.size() - 1)];
+        const int change = between(0, 7);
+        if (change == 7 && between(0, 4) == 0) w = root_window();
         std::string what;
         std::vector<Box> before = visible_region(w);
         forget_messages();
-        switch (between(0, 6)) {
+        std::memset(display_stores.data(), 0, display_stores.size());
+        set_display_write_hook(count_display_stores);
+        switch (change) {
             case 0: {
                 Window* parent = parents[between(0, parents.size() - 1)];
                 what = "attach " + name_of(w) + " to " + name_of(parent);
@@ -763,24 +851,20 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
                 what = "raise " + name_of(w);
                 if (window_parent(w) != nullptr) attach_window(w, window_parent(w));
                 break;
+            case 7:
+                what = "invalidate " + name_of(w);
+                invalidate_window(w);
+                break;
         }
+        set_display_write_hook(nullptr);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " +
                      what);
-        ASSERT_LE(most_paints_of_a_pixel(), 1);
-        std::vector<Box> allowed = before;
-        std::vector<Box> after = visible_region(w);
-        allowed.insert(allowed.end(), after.begin(), after.end());
-        std::vector<int> allowed_area = area_of(allowed);
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
-            ASSERT_TRUE(paint_counts[i] == 0 || allowed_area[i] != 0)
-                << "painted (" << i % SCREEN_WIDTH << ", " << i / SCREEN_WIDTH
-                << "), outside the window's old and new regions";
-        }
+        ASSERT_TRUE(painted_once_within(w, before));
         ASSERT_TRUE(
             screen_is_full_repaint("seed" + std::to_string(seed) + "-step" + std::to_string(step)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::Range(1u, 13u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::Range(1u, 41u));
 
 }  // namespace
