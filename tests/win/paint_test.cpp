@@ -747,8 +747,15 @@ void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
     const int* counts = paint_counts.data();
     const uint8_t* stores = display_stores.data();
     const std::size_t line = video_card_bytes_per_scan_line();
+    static const std::vector<int> unpainted_row(SCREEN_WIDTH, 0);
+    static const std::vector<uint8_t> unstored(std::max<std::size_t>(line, SCREEN_WIDTH), 0);
     std::vector<uint8_t> allowed;
     for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        // Most rows are left alone by a change: two memcmp pass them.
+        if (std::memcmp(counts + y * SCREEN_WIDTH, unpainted_row.data(),
+                        SCREEN_WIDTH * sizeof(int)) == 0 &&
+            std::memcmp(stores + y * line, unstored.data(), SCREEN_WIDTH) == 0)
+            continue;
         for (int x = 0; x < SCREEN_WIDTH; x++) {
             int painted = counts[y * SCREEN_WIDTH + x];
             int stored = stores[y * line + std::size_t(x)];
@@ -769,13 +776,25 @@ void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
                 return at() << "was painted, outside the window's old and new regions";
         }
     }
-    for (std::size_t a = 0; a < display_stores.size(); a++) {
-        bool on_screen = a / line < SCREEN_HEIGHT && a % line < SCREEN_WIDTH;
-        if (!on_screen && stores[a] != 0)
-            return ::testing::AssertionFailure()
-                   << "display address " << a << ", off the screen, was stored";
+    // Display memory the screen does not show: past each row's pixels, and
+    // past the last row.
+    auto off_screen_store = [&](std::size_t from, std::size_t to) {
+        for (std::size_t a = from; a < to; a += unstored.size()) {
+            std::size_t length = std::min(to - a, unstored.size());
+            if (std::memcmp(stores + a, unstored.data(), length) != 0) {
+                while (stores[a] == 0) a++;
+                return ::testing::AssertionFailure()
+                       << "display address " << a << ", off the screen, was stored";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (std::size_t y = 0; y < SCREEN_HEIGHT; y++) {
+        ::testing::AssertionResult past_row =
+            off_screen_store(y * line + SCREEN_WIDTH, (y + 1) * line);
+        if (!past_row) return past_row;
     }
-    return ::testing::AssertionSuccess();
+    return off_screen_store(SCREEN_HEIGHT * line, display_stores.size());
 }
 
 TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
