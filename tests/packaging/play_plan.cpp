@@ -6,7 +6,15 @@
 //   raise <x> <y>              the middle of the game window's title bar: a
 //                              click there brings the window to the front
 //   file <x> <y>               the middle of the "File" item of the menu bar
+//   retry <x> <y>              the middle of "Retry Game" once "File" is open
 //   exit <x> <y>               the middle of "Exit" once "File" is open
+//   picture <code> <index>     for each colour code, 0 (empty) to 6, the
+//                              colour index the middle pixel of a square
+//                              holding it shows: its picture's, or the
+//                              ground's where the picture lets it through
+//   cell <moves> <x> <y> <code>
+//                              the colour code of each square, by its middle
+//                              on the screen, after 0 and after 1 move played
 //   drag <x1> <y1> <x2> <y2>   one qualifying move per line, from the middle
 //                              of its start square to that of its end square,
 //                              in the order they are played, to the game's end
@@ -21,6 +29,8 @@
 #include "game/board_window.h"
 #include "game/game_windows.h"
 #include "game/move.h"
+#include "gfx/bitmap.h"
+#include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
 #include "widgets/framed_window.h"
 #include "widgets/menu.h"
@@ -64,6 +74,26 @@ void square_middle(Window* board, int16_t column, int16_t row, int16_t* x, int16
     if (pointer_target(*x, *y) != board) give_up("a square of the board is covered");
 }
 
+// The colour index the screen shows in the middle of a square holding colour.
+int middle_pixel(int16_t colour) {
+    const Bitmap* picture = cell_image(colour);
+    // The middle of the square is pixel (9, 9) of its picture, which starts
+    // inside the square's one-pixel margin.
+    constexpr int16_t at = CELL_PITCH / 2 - 1;
+    int index = picture->pixels[at * picture->width + at];
+    return index == TRANSPARENT_INDEX ? BOARD_GROUND_COLOUR : index;
+}
+
+void print_board(Window* board, int moves) {
+    for (int16_t row = 0; row < BOARD_ROWS; ++row)
+        for (int16_t column = 0; column < BOARD_COLUMNS; ++column) {
+            int16_t x, y;
+            square_middle(board, column, row, &x, &y);
+            std::printf("cell %d %d %d %d\n", moves, x, y,
+                        board_cell(game_state().board, column, row));
+        }
+}
+
 // The first rectangle with matching corners, by columns then rows, as the
 // game's own search finds it.
 bool find_move(int16_t* column1, int16_t* column2, int16_t* row1, int16_t* row2) {
@@ -98,18 +128,25 @@ int main(int argc, char** argv) {
     middle(file_item, &x, &y);
     std::printf("file %d %d\n", x, y);
     send_message(file_item->handlers, MSG_MENU_SELECT, nullptr);
+    middle(command_item(COMMAND_RETRY_GAME), &x, &y);
+    std::printf("retry %d %d\n", x, y);
     middle(exit_item, &x, &y);
     std::printf("exit %d %d\n", x, y);
     send_message(frame->menu_bar->handlers, MSG_MENU_CLOSE, nullptr);
 
+    for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; ++colour)
+        std::printf("picture %d %d\n", colour, middle_pixel(colour));
+    print_board(board, 0);
+
     int16_t column1, column2, row1, row2;
-    while (find_move(&column1, &column2, &row1, &row2)) {
+    for (int moves = 0; find_move(&column1, &column2, &row1, &row2); ++moves) {
         int16_t x1, y1, x2, y2;
         square_middle(board, column1, row1, &x1, &y1);
         square_middle(board, column2, row2, &x2, &y2);
         std::printf("drag %d %d %d %d\n", x1, y1, x2, y2);
         play_move(nullptr, column1, row1, column2, row2);
         settle_after_move();
+        if (moves == 0) print_board(board, 1);
     }
     const GameState& state = game_state();
     std::printf("end %s %d\n", state.game_status == GAME_CLEAR ? "clear" : "over", state.score);
