@@ -69,11 +69,13 @@ TEST(Generator, FirstValuesAfterASeed) {
 
 TEST(Generator, ValuesStayInFifteenBits) {
     seed_random(12345);
+    int16_t largest = 0;
     for (int i = 0; i < 100000; ++i) {
         int16_t value = next_random();
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, 32767);
+        ASSERT_GE(value, 0);  // bit 31 of the state never reaches the value
+        if (value > largest) largest = value;
     }
+    EXPECT_GT(largest, 16383);  // bit 30 does: all fifteen bits are used
 }
 
 // ---- Column shift ---------------------------------------------------------------------
