@@ -13,7 +13,7 @@
 
 #include "bench/figure_table.h"
 #include "bench/timings.h"
-#include "platform/sdl/frame.h"
+#include "platform/host/frame.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "platform/bios.h"
 #include "platform/desktop.h"
 #include "platform/dos.h"
-#include "platform/sdl/frame.h"
-#include "platform/sdl/key_bytes.h"
-#include "platform/sdl/pointer_packets.h"
+#include "platform/host/frame.h"
+#include "platform/host/key_bytes.h"
+#include "platform/host/pointer_packets.h"
 #include "platform/video_card.h"
 
 namespace {

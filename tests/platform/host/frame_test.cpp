@@ -1,6 +1,6 @@
 // The window's picture: DAC levels on the 8-bit scale, rows converted only
 // when they change, and the integer-scaled, letterboxed placement.
-#include "platform/sdl/frame.h"
+#include "platform/host/frame.h"
 
 #include <gtest/gtest.h>
 

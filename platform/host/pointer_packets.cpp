@@ -1,4 +1,4 @@
-#include "platform/sdl/pointer_packets.h"
+#include "platform/host/pointer_packets.h"
 
 #include <algorithm>
 #include <cstdlib>

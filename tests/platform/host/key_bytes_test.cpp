@@ -1,6 +1,6 @@
 // Host keys as PC console bytes. Keys are given by USB HID usage, which is
 // what the host library reports as a key's scan code.
-#include "platform/sdl/key_bytes.h"
+#include "platform/host/key_bytes.h"
 
 #include <gtest/gtest.h>
 

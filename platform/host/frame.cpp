@@ -1,4 +1,4 @@
-#include "platform/sdl/frame.h"
+#include "platform/host/frame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The picture the desktop window shows: display memory seen through the DAC
+// The picture a host backend shows: display memory seen through the DAC
 // as 32-bit ARGB pixels, kept up to date row by row, and where in the
 // window's drawable area it is placed.
 #pragma once

@@ -1,4 +1,4 @@
-// Host pointer positions as PS/2 pointing-device packets. The desktop backend
+// Host pointer positions as PS/2 pointing-device packets. A host backend
 // knows where the host pointer is; the system expects relative moves. Sending
 // the difference from the last reported position keeps the system's pointer
 // exactly under the host's, since both clamp to the same screen.

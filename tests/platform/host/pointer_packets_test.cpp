@@ -1,7 +1,7 @@
 // Host pointer positions as packets: decoded the way the system decodes
 // them, the packets must add up to the clamped move, each within one packet's
 // reach, with the status bits a PS/2 mouse sets.
-#include "platform/sdl/pointer_packets.h"
+#include "platform/host/pointer_packets.h"
 
 #include <gtest/gtest.h>
 
