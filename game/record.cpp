@@ -109,6 +109,12 @@ Window* record_window() {
 // one is removed, and the game goes on with the list in memory. Whatever
 // stands under the new file's name is taken away first: a leftover, or a
 // link that the file would not be written through.
+//
+// A record the game could not have opened for writing is never replaced: a
+// file its owner made read-only, another user's file, or a link. A link is
+// read through at start-up but never written through nor replaced, since
+// the file it names may lie anywhere and replacing the link would cut it;
+// the game goes on with the list in memory as for any unwritable record.
 static void save_record() {
     std::remove(RECORD_NEW_FILE);
     std::FILE* file = open_dos_file(RECORD_NEW_FILE, "w");
@@ -118,7 +124,7 @@ static void save_record() {
         if (std::fprintf(file, "%d\n", entry) < 0) written = false;
     }
     if (std::fclose(file) != 0) written = false;
-    if (!written || std::rename(RECORD_NEW_FILE, RECORD_FILE) != 0) std::remove(RECORD_NEW_FILE);
+    if (!written || !replace_dos_file(RECORD_NEW_FILE, RECORD_FILE)) std::remove(RECORD_NEW_FILE);
 }
 
 // ---- Scores ----------------------------------------------------------------------

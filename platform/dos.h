@@ -22,6 +22,14 @@ uint8_t console_read_byte();
 // the file can't be opened.
 std::FILE* open_dos_file(const char* dos_path, const char* mode);
 
+// Puts the file at new_dos_path in the place of dos_path in one step, so that
+// dos_path holds either its old content or the new one, never a part. Done
+// only where the program could have opened dos_path for writing itself:
+// when nothing is there, or a regular file the user may write. A file made
+// read-only, another user's file, a link, a named pipe or a directory stays
+// as it is, and so does the file at new_dos_path. True when replaced.
+bool replace_dos_file(const char* new_dos_path, const char* dos_path);
+
 // ---- Clock, heap, output, exit ----------------------------------------------
 
 // Calendar time in whole seconds.

@@ -1,12 +1,22 @@
 // Files by relative DOS path, for both backends: the host's current directory
 // stands for the DOS current directory.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/dos.h"
+
+// Each backslash of a DOS path becomes the host's separator.
+static std::string host_path(const char* dos_path) {
+    std::string path(dos_path);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
 
 // The open flags of an fopen mode: "r", "w" or "a", then "b", "t" or "+" in
 // any order. False for any other mode.
@@ -45,14 +55,11 @@ static bool open_flags(const char* mode, int* flags) {
 // any file is.
 std::FILE* open_dos_file(const char* dos_path, const char* mode) {
     if (dos_path == nullptr || mode == nullptr) return nullptr;
-    std::string host_path(dos_path);
-    for (char& c : host_path)
-        if (c == '\\') c = '/';
     int flags;
     if (!open_flags(mode, &flags)) return nullptr;
 
     if (mode[0] != 'r') flags |= O_NOFOLLOW;
-    int fd = open(host_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    int fd = open(host_path(dos_path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat status;
     bool usable = fstat(fd, &status) == 0 && (mode[0] != 'r' || S_ISREG(status.st_mode));
@@ -60,4 +67,23 @@ std::FILE* open_dos_file(const char* dos_path, const char* mode) {
     std::FILE* file = usable ? fdopen(fd, mode) : nullptr;
     if (file == nullptr) close(fd);
     return file;
+}
+
+// Whether the file could be opened for writing is asked by opening it so, as
+// open_dos_file would: without following a link, without waiting on a named
+// pipe, and without changing it. Permission checks of any kind (mode bits,
+// owner, access lists, a read-only mount) are the host's own that way.
+bool replace_dos_file(const char* new_dos_path, const char* dos_path) {
+    if (new_dos_path == nullptr || dos_path == nullptr) return false;
+    const std::string path = host_path(dos_path);
+    int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat status;
+        bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+        close(fd);
+        if (!regular) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    return std::rename(host_path(new_dos_path).c_str(), path.c_str()) == 0;
 }

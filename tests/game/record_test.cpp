@@ -271,19 +271,75 @@ TEST_F(Record, LinkPlantedAsTheNewFileIsNotWrittenThrough) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
 }
 
-// The score is entered in a child process that can't write to the folder:
-// run as root, which writes anywhere, the child gives up root first.
-TEST_F(Record, ReadOnlyFolderKeepsTheOldFile) {
+// ---- Records the player may not write -----------------------------------------------------
+//
+// The score is entered in a child process as the player. Root writes
+// anything, so a suite run as root (as CI runs it) plays nobody (uid and gid
+// 65534), whose folder the test folder then becomes; otherwise the player is
+// the user running the suite.
+
+const uid_t NOBODY = 65534;
+
+bool running_as_root() {
+    return geteuid() == 0;
+}
+
+// Makes path the player's.
+void give_to_player(const char* path) {
+    if (running_as_root()) {
+        ASSERT_EQ(chown(path, NOBODY, NOBODY), 0) << path;
+    }
+}
+
+struct UnwritableCase {
+    const char* name;
+    const char* skip_unless_root;  // why the case needs root to be set up; null: it doesn't
+    void (*arrange)();             // makes record.txt, holding "70\n60\n", unwritable
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnwritableCase unwritable_cases[] = {
+    {"ReadOnlyFolder", nullptr,
+     [] {
+         give_to_player(".");
+         give_to_player(RECORD_FILE);
+         ASSERT_EQ(chmod(".", 0555), 0);
+     }},
+    {"ReadOnlyFile", nullptr,
+     [] {
+         give_to_player(".");
+         give_to_player(RECORD_FILE);
+         ASSERT_EQ(chmod(RECORD_FILE, 0444), 0);
+     }},
+    // The player may make files in the folder, but this one is root's.
+    {"AnotherUsersFileInThePlayersFolder", "making the record another user's file needs root",
+     [] {
+         give_to_player(".");
+         ASSERT_EQ(chmod(RECORD_FILE, 0644), 0);
+     }},
+};
+
+class UnwritableRecord : public Record, public testing::WithParamInterface<UnwritableCase> {};
+
+// The list and the labels take the score; the file stays byte for byte, its
+// owner and mode too, and no new file is left behind.
+TEST_P(UnwritableRecord, IsNeverReplaced) {
+    const UnwritableCase& c = GetParam();
+    if (c.skip_unless_root != nullptr && !running_as_root())
+        GTEST_SKIP() << "run as root to test this: " << c.skip_unless_root;
     write_file(RECORD_FILE, "70\n60\n");
     create_record_window();
-    const std::filesystem::path folder = std::filesystem::current_path();
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    c.arrange();
+    struct stat before;
+    ASSERT_EQ(lstat(RECORD_FILE, &before), 0);
 
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        const uid_t nobody = 65534;
-        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        if (running_as_root() && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(2);
         record_score(65);
         bool right = entries_in_memory() == Entries{70, 65, 60, 0, 0, 0, 0, 0, 0, 0} &&
                      window_shows({70, 65, 60, 0, 0, 0, 0, 0, 0, 0});
@@ -291,13 +347,42 @@ TEST_F(Record, ReadOnlyFolderKeepsTheOldFile) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(".", 0755), 0);
 
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 2) << "could not give up root";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the list or the labels went wrong";
+    struct stat after;
+    ASSERT_EQ(lstat(RECORD_FILE, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(file_text(RECORD_FILE), "70\n60\n");
     EXPECT_FALSE(std::filesystem::exists("record.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableRecord, testing::ValuesIn(unwritable_cases),
+                         [](const testing::TestParamInfo<UnwritableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A record that is a link is read through, but neither written through nor
+// replaced: the file it names and the link stay, and the list and the labels
+// take the score.
+TEST_F(Record, LinkAsTheRecordIsReadButLeftAlone) {
+    std::filesystem::create_directory("elsewhere");
+    write_file("elsewhere/scores", "70\n60\n");
+    std::filesystem::create_symlink("elsewhere/scores", RECORD_FILE);
+    create_record_window();
+    EXPECT_EQ(entries_in_memory(), (Entries{70, 60, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    record_score(65);
+    EXPECT_EQ(entries_in_memory(), (Entries{70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(window_shows({70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(std::filesystem::is_symlink(RECORD_FILE));
+    EXPECT_EQ(std::filesystem::read_symlink(RECORD_FILE), "elsewhere/scores");
+    EXPECT_EQ(file_text("elsewhere/scores"), "70\n60\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
 }
 
 }  // namespace
