@@ -96,9 +96,11 @@ void start_host_video() {
                                       FRAME_WIDTH * scale, FRAME_HEIGHT * scale,
                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (desktop.window == nullptr) return give_up("no window can be opened");
-    SDL_SetWindowMinimumSize(desktop.window, FRAME_WIDTH, FRAME_HEIGHT);
     desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
     if (desktop.renderer == nullptr) return give_up("no renderer for the window");
+    // Never smaller than the picture. Set once the renderer exists: SDL may
+    // make the host window anew for its renderer, without the size hint.
+    SDL_SetWindowMinimumSize(desktop.window, FRAME_WIDTH, FRAME_HEIGHT);
     desktop.texture = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, FRAME_WIDTH, FRAME_HEIGHT);
     if (desktop.texture == nullptr) return give_up("no texture for the picture");
