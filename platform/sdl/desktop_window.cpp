@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/bios.h"
@@ -80,6 +81,36 @@ int start_scale() {
     return std::max(1, std::min(LARGEST_START_SCALE, fits));
 }
 
+// SDL's drivers that draw nowhere: for tests, and taken only when
+// SDL_VIDEODRIVER names them.
+bool draws_nowhere(const char* driver) {
+    for (const char* test_driver : {"dummy", "evdev", "offscreen"})
+        if (SDL_strcasecmp(driver, test_driver) == 0) return true;
+    return false;
+}
+
+// Starts SDL's video on a driver that shows a window. When SDL_VIDEODRIVER
+// names drivers, SDL takes the first of them that starts. Otherwise SDL would
+// fall back to its offscreen driver where no display can be had (no X
+// server, no Wayland compositor), and the game would run unseen for ever; so
+// the drivers are tried one by one in SDL's own order, without those that
+// draw nowhere. The error left behind names every driver that failed.
+bool start_video_driver() {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (named != nullptr && named[0] != '\0') return SDL_Init(SDL_INIT_VIDEO) == 0;
+    std::string reasons;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (draws_nowhere(driver)) continue;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
+    }
+    SDL_SetError("%s", reasons.empty() ? "SDL has no video driver that shows a window"
+                                       : reasons.c_str());
+    return false;
+}
+
 // Brings up the host's video on the first use of the machine. The window is
 // made at once but stays hidden until a VESA mode is set, so that a refusal
 // in text mode never flashes one, while a host that can't give a window is
@@ -90,7 +121,7 @@ void start_host_video() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // a present never stalls the main loop
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return give_up("no window can be opened");
+    if (!start_video_driver()) return give_up("no window can be opened");
     int scale = start_scale();
     desktop.window = SDL_CreateWindow("Tarvolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       FRAME_WIDTH * scale, FRAME_HEIGHT * scale,
