@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "platform/dos.h"
 #include "platform/fake/fake_machine.h"
@@ -14,6 +15,15 @@ uint32_t clock_seconds = 0;
 unsigned long allocation_requests = 0;
 unsigned long first_refused_request = 0;  // 0: none refused
 bool mirror_to_stderr = false;
+
+// The size of every block the system holds, by address: what it has been
+// given and not yet released, counted the same in every build, whatever the
+// host's allocator keeps aside.
+std::unordered_map<void*, std::size_t>& held_blocks() {
+    static auto* blocks = new std::unordered_map<void*, std::size_t>;
+    return *blocks;
+}
+std::size_t held_bytes = 0;
 
 std::string& standard_output() {
     static std::string* text = new std::string;
@@ -38,11 +48,24 @@ void* heap_allocate(std::size_t size) {
     ++allocation_requests;
     if (first_refused_request != 0 && allocation_requests >= first_refused_request) return nullptr;
     if (size == 0) return nullptr;
-    return std::malloc(size);
+    void* block = std::malloc(size);
+    if (block == nullptr) return nullptr;
+    held_blocks()[block] = size;
+    held_bytes += size;
+    return block;
 }
 
 void heap_release(void* block) {
+    auto held = held_blocks().find(block);
+    if (held != held_blocks().end()) {
+        held_bytes -= held->second;
+        held_blocks().erase(held);
+    }
     std::free(block);
+}
+
+std::size_t fake_heap_bytes() {
+    return held_bytes;
 }
 
 void fake_fail_allocations_from(unsigned long n) {

@@ -3,6 +3,7 @@
 // here; input is injected, output and memory are read back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ void fake_set_clock(uint32_t seconds);
 void fake_fail_allocations_from(unsigned long n);
 // Heap requests made since the program started.
 unsigned long fake_allocation_count();
+// Bytes in the blocks the heap has given and not had back: the sizes asked
+// for, exact in every build.
+std::size_t fake_heap_bytes();
 // Everything written to standard output so far (it is also written to the
 // real standard output). With mirroring on it goes to standard error as well,
 // where death tests can match it.

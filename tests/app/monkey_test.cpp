@@ -34,7 +34,6 @@
 #include "platform/video_card.h"
 #include "support/whole_program.h"
 #include "widgets/menu.h"
-#include "win/heap_bytes.h"
 #include "win/paint.h"
 #include "win/window.h"
 
@@ -265,10 +264,9 @@ TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
     Monkey monkey(seed);
     long quiet_points = 0, games_ended = 0;
     int16_t last_status = game_state().game_status;
-    // What the heap may hold: the most it held at a quiet point of the first
-    // WARM_UP events, in which the program and the test double take what
-    // they keep (the test double's buffers grow to the longest event), and a
-    // little more for texts that grow by a digit.
+    // What the program's heap may hold: the most it held at a quiet point of
+    // the first WARM_UP events, in which it takes what it keeps, and a little
+    // more for texts that grow by a digit.
     constexpr long WARM_UP = 1000;
     constexpr std::size_t SLACK = 4096;
     std::size_t heap_limit = 0;
@@ -277,8 +275,7 @@ TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
         monkey.act();
         ASSERT_EQ(run_until_idle(), 1) << "the loop ended, at event " << event;
         monkey.follow_the_pointer();
-        // The test double keeps every BIOS call; that log is no part of the
-        // program's heap.
+        // The test double keeps every BIOS call; the run needs none of them.
         fake_clear_bios_log();
         if (monkey.buttons() != 0 || get_capture() != nullptr) continue;
 
@@ -294,7 +291,7 @@ TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
         ASSERT_EQ(std::string(label_text(score_label())), std::to_string(state.score))
             << "event " << event;
         ASSERT_TRUE(screen_is_a_full_repaint()) << "event " << event;
-        std::size_t heap = live_heap_bytes();
+        std::size_t heap = fake_heap_bytes();
         if (event < WARM_UP) {
             heap_limit = std::max(heap_limit, heap + SLACK);
         } else {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
-#include "tests/win/heap_bytes.h"
+#include "platform/fake/fake_machine.h"
 #include "tests/win/pointer_input.h"
 #include "win/draw_context.h"
 #include "win/rect_list.h"
@@ -237,19 +237,19 @@ TEST_F(MessageQueue, APointerMessagesEventStaysIntactUntilTheNextMessage) {
     EXPECT_EQ(event->window, c);
     EXPECT_EQ(event->screen_x, 115);
 
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     post_message(e->handlers, MSG_COMMAND, nullptr, nullptr);
     ASSERT_EQ(get_message(&chain, &code, &param), 1);
-    EXPECT_EQ(live_heap_bytes(), before - sizeof(MouseEvent));
+    EXPECT_EQ(fake_heap_bytes(), before - sizeof(MouseEvent));
 }
 
 TEST_F(MessageQueue, EndDrawParamReleasesTheContext) {
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     DrawContext* context = create_draw_context(screen_bitmap(), create_rect(0, 0, 10, 10), 0, 0);
     post_message(c->handlers, MSG_PAINT, context, end_draw_param);
     post_message(c->handlers, MSG_COMMAND, nullptr, nullptr);
     take_messages();
-    EXPECT_EQ(live_heap_bytes(), before);
+    EXPECT_EQ(fake_heap_bytes(), before);
 }
 
 // ---- A full queue -----------------------------------------------------------------
@@ -266,11 +266,11 @@ TEST_F(MessageQueue, AFullQueueRefusesAndOnlyPostAfterInputGivesTheParameterBack
     EXPECT_EQ(releases[0].param, &param);
 
     // Pointer messages that find no room take their events with them.
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     pointer_to(250, 20, 1);
     pointer_to(250, 30, 0);
     translate_pointer_events();
-    EXPECT_EQ(live_heap_bytes(), before);
+    EXPECT_EQ(fake_heap_bytes(), before);
     EXPECT_EQ(take_messages().size(), 999u);
 }
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/win/heap_bytes.h"
+#include "platform/fake/fake_machine.h"
 
 namespace {
 
@@ -187,10 +187,10 @@ TEST(RectList, SubtractListWithEmptyBIsACopyOfA) {
 }
 
 TEST(RectList, SubtractListOfAListFromItselfReleasesItOnce) {
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     RectList a = make_list({{0, 0, 10, 10}, {20, 0, 10, 10}});
     EXPECT_EQ(subtract_rect_list(a, 0, a, 0), nullptr);
-    EXPECT_EQ(live_heap_bytes(), before);
+    EXPECT_EQ(fake_heap_bytes(), before);
 }
 
 // ---- Ownership: the keep flags ---------------------------------------------------
@@ -220,14 +220,14 @@ void PrintTo(const Operation& operation, std::ostream* out) {
 class KeepFlag : public testing::TestWithParam<Operation> {};
 
 TEST_P(KeepFlag, ZeroReleasesTheInput) {
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     RectList result = GetParam().run(make_list({{0, 0, 40, 40}, {50, 0, 10, 10}}), 0);
     free_rect_list(result);
-    EXPECT_EQ(live_heap_bytes(), before);
+    EXPECT_EQ(fake_heap_bytes(), before);
 }
 
 TEST_P(KeepFlag, OneLeavesTheInputUnchanged) {
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     RectList input = make_list({{0, 0, 40, 40}, {50, 0, 10, 10}});
     Rect* second = input->next;
     RectList result = GetParam().run(input, 1);
@@ -235,15 +235,15 @@ TEST_P(KeepFlag, OneLeavesTheInputUnchanged) {
     EXPECT_EQ(input->next, second);
     EXPECT_EQ(boxes(input), (std::vector<Box>{{0, 0, 40, 40}, {50, 0, 10, 10}}));
     free_rect_list(input);
-    EXPECT_EQ(live_heap_bytes(), before);
+    EXPECT_EQ(fake_heap_bytes(), before);
 }
 
 TEST_P(KeepFlag, EmptyInputReleasesNothing) {
     RectList other = create_rect(1, 1, 1, 1);
-    std::size_t before = live_heap_bytes();
+    std::size_t before = fake_heap_bytes();
     RectList result = GetParam().run(nullptr, 0);
     free_rect_list(result);
-    EXPECT_EQ(live_heap_bytes(), before);
+    EXPECT_EQ(fake_heap_bytes(), before);
     EXPECT_EQ(boxes(other), (std::vector<Box>{{1, 1, 1, 1}}));
     free_rect_list(other);
 }

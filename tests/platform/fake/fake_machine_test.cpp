@@ -152,6 +152,20 @@ TEST(FakeMachine, HeapRefusesZeroBytesAndCountsEveryRequest) {
     EXPECT_EQ(fake_allocation_count(), before + 2);
 }
 
+// A block goes back to the host's allocator, which may keep it aside; the
+// count drops all the same.
+TEST(FakeMachine, HeapCountsTheBytesOfTheBlocksItHolds) {
+    std::size_t before = fake_heap_bytes();
+    void* ten = heap_allocate(10);
+    void* three = heap_allocate(3);
+    EXPECT_EQ(heap_allocate(0), nullptr);
+    EXPECT_EQ(fake_heap_bytes(), before + 13);
+    heap_release(ten);
+    EXPECT_EQ(fake_heap_bytes(), before + 3);
+    heap_release(three);
+    EXPECT_EQ(fake_heap_bytes(), before);
+}
+
 TEST(FakeMachine, StandardOutputIsCaptured) {
     write_standard_output("VESA BIOS ");
     write_standard_output("is required.\n");
