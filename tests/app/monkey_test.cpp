@@ -1,6 +1,6 @@
 // The monkey: 100,000 random pointer moves, presses, releases and keys
 // through the whole program on the test double, from a seed printed at the
-// start (TARVOLIN_MONKEY_SEED=<seed> runs that sequence again). At every
+// start (TARVOLIN_SEED=<seed> runs that sequence again). At every
 // quiet point, when the program has nothing left to do and no button is
 // held, the game and the screen must be sound:
 //   - every column's cells rest on the bottom, no gaps under them;
@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <random>
 #include <string>
@@ -31,7 +30,8 @@
 #include "game/move.h"
 #include "gfx/pointer.h"
 #include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include "support/full_repaint.h"
+#include "support/test_seed.h"
 #include "support/whole_program.h"
 #include "widgets/menu.h"
 #include "win/paint.h"
@@ -42,7 +42,6 @@ namespace {
 constexpr long EVENTS = 100000;
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
-constexpr uint8_t CLEARED = 213;  // what the screen holds before a full repaint
 
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -67,25 +66,6 @@ double seconds() {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// Display memory as the screen shows it; the card keeps 640 bytes a scan
-// line.
-uint8_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
-
-::testing::AssertionResult screen_is_a_full_repaint() {
-    const uint8_t* memory = video_card_memory();
-    std::memcpy(shown, memory, sizeof shown);
-    // Cleared as fill_rect_raw would clear it, in display memory itself:
-    // the run's quiet points are many, and this is the cheaper way.
-    std::memset(video_card_memory(), CLEARED, sizeof shown);
-    invalidate_window(root_window());
-    if (std::memcmp(shown, memory, sizeof shown) == 0) return ::testing::AssertionSuccess();
-    int i = 0;
-    while (shown[i] == memory[i]) i++;
-    return ::testing::AssertionFailure()
-           << "(" << i % SCREEN_WIDTH << ", " << i / SCREEN_WIDTH << ") shows " << int(shown[i])
-           << ", a full repaint paints " << int(memory[i]);
 }
 
 // ---- The monkey -----------------------------------------------------------------------
@@ -247,15 +227,10 @@ class Monkey {
 // repeatable; other seeds are explored by naming them.
 constexpr uint32_t DEFAULT_MONKEY_SEED = 20261222;
 
-uint32_t monkey_seed() {
-    if (const char* given = std::getenv("TARVOLIN_MONKEY_SEED"))
-        return static_cast<uint32_t>(std::strtoul(given, nullptr, 0));
-    return DEFAULT_MONKEY_SEED;
-}
-
 TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
-    const uint32_t seed = monkey_seed();
-    std::printf("monkey seed %u (TARVOLIN_MONKEY_SEED=%u repeats this run)\n", seed, seed);
+    const uint32_t seed = played_seed(DEFAULT_MONKEY_SEED);
+    std::printf("monkey %s\n", seed_note(seed).c_str());
+    SCOPED_TRACE(seed_note(seed));
     copy_play_folder();
     fake_set_clock(seed);
     start_up();
@@ -290,7 +265,7 @@ TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
         ASSERT_EQ(state.game_status, evaluate_board()) << "event " << event;
         ASSERT_EQ(std::string(label_text(score_label())), std::to_string(state.score))
             << "event " << event;
-        ASSERT_TRUE(screen_is_a_full_repaint()) << "event " << event;
+        ASSERT_TRUE(screen_is_full_repaint("event" + std::to_string(event))) << "event " << event;
         std::size_t heap = fake_heap_bytes();
         if (event < WARM_UP) {
             heap_limit = std::max(heap_limit, heap + SLACK);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -17,6 +16,7 @@
 #include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/video_card.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -152,8 +152,9 @@ class PointerSafeDrawing : public testing::TestWithParam<DrawingRun> {};
 // is drawn, and the save-under holds what lies under it.
 TEST_P(PointerSafeDrawing, ScreenIsTheDrawingWithThePointerOnTop) {
     const DrawingRun& run = GetParam();
-    std::printf("seed %u\n", run.seed);
-    std::mt19937 random(run.seed);
+    const uint32_t seed = played_seed(run.seed);
+    SCOPED_TRACE(seed_note(seed));
+    std::mt19937 random(seed);
     auto between = [&random](int low, int high) {  // low ≤ result < high
         return static_cast<int16_t>(low + static_cast<int>(random() % (high - low)));
     };

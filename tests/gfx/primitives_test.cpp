@@ -15,6 +15,7 @@
 #include "gfx/owned_bitmap.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/video_card.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -254,8 +255,8 @@ class RandomDrawing : public testing::TestWithParam<DisplayShape> {};
 // and on the screen across window boundaries.
 TEST_P(RandomDrawing, MatchesTheReference) {
     use_display(GetParam().granularity_kb, GetParam().bytes_per_scan_line);
-    unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const uint32_t seed = played_seed(1);
+    SCOPED_TRACE(seed_note(seed));
     std::mt19937 random(seed);
     Bitmap* screen = screen_bitmap();
     fill_randomly(screen, random, 8);

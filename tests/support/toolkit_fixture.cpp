@@ -4,10 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "gfx/bitmap.h"
 #include "gfx/display.h"
 #include "gfx/pointer.h"
-#include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
 #include "widgets/desktop.h"
 #include "widgets/panel.h"
@@ -18,7 +16,6 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
-constexpr uint8_t CLEARED = 213;  // the screen before a full repaint
 
 int16_t at_x = 0;
 int16_t at_y = 0;
@@ -241,25 +238,6 @@ std::vector<uint8_t> grab_screen() {
 int pixel_of(Window* window, int16_t x, int16_t y) {
     window_to_screen(window, &x, &y);
     return fake_screen_pixel(x, y);
-}
-
-::testing::AssertionResult screen_is_full_repaint() {
-    std::vector<uint8_t> actual = grab_screen();
-    fill_rect_raw(screen_bitmap(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, CLEARED);
-    invalidate_window(root_window());
-    std::vector<uint8_t> expected = grab_screen();
-    int differences = 0;
-    int first = -1;
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
-        if (actual[i] == expected[i]) continue;
-        if (first < 0) first = i;
-        differences++;
-    }
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << differences << " pixels differ from a full repaint, the first at ("
-           << first % SCREEN_WIDTH << ", " << first / SCREEN_WIDTH << "): " << int(actual[first])
-           << " instead of " << int(expected[first]);
 }
 
 std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, int cell_width,

@@ -3,7 +3,7 @@
 // small font whose glyphs can be read back from the screen) and files read
 // back whole, the start-up of the window system on the test double, pointer
 // input through device packets delivered as the main loop delivers it, and
-// screen checks.
+// screen checks (the full-repaint check among them).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/full_repaint.h"
 #include "win/window.h"
 
 // ---- Files ---------------------------------------------------------------------
@@ -101,9 +102,6 @@ class ToolkitTest : public testing::Test {
 std::vector<uint8_t> grab_screen();
 // Pixel (x, y) of the window, in its own coordinates, as the screen shows it.
 int pixel_of(Window* window, int16_t x, int16_t y);
-// The screen equals what a full repaint of the root paints on a cleared
-// screen: whatever a change covered or uncovered has been drawn again.
-::testing::AssertionResult screen_is_full_repaint();
 // The text the test font's glyphs show in the window from its (x, y), read
 // glyph by glyph; '?' for a cell that holds no glyph's ink.
 std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, int cell_width,

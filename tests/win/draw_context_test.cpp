@@ -14,6 +14,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/primitives.h"
+#include "support/test_seed.h"
 #include "win/rect_list.h"
 #include "win/window.h"
 
@@ -363,7 +364,8 @@ TEST(DcTileBitmap, LeftClipKeepsThePatternAnchored) {
 // Each dc_ form, drawn through a region of many rectangles, gives exactly what
 // the same call draws unclipped, where the region lies, and nothing elsewhere.
 TEST(DcDrawing, RandomRegionsMatchTheUnclippedDrawingMasked) {
-    const unsigned seed = 20240611u;
+    const uint32_t seed = played_seed(20240611u);
+    SCOPED_TRACE(seed_note(seed));
     std::mt19937 random(seed);
     auto between = [&](int low, int high) {
         return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
@@ -379,7 +381,7 @@ TEST(DcDrawing, RandomRegionsMatchTheUnclippedDrawingMasked) {
     }
 
     for (int round = 0; round < 200; round++) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        SCOPED_TRACE("round " + std::to_string(round));
         // A region of the 64 × 64 area with holes cut out of it.
         Rect* region =
             create_rect(between(0, 10), between(0, 10), between(20, 54), between(20, 54));

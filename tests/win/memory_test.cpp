@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/video_card.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ TEST(Fifo, BehavesAsABoundedQueueOnRandomUse) {
     constexpr int16_t capacity = 7;
     FifoQueue* queue = create_fifo(sizeof(Item), capacity);
     std::deque<uint8_t> model;
-    std::mt19937 random(7);
+    const uint32_t seed = played_seed(7);
+    SCOPED_TRACE(seed_note(seed));
+    std::mt19937 random(seed);
     uint8_t next_value = 0;
     for (int step = 0; step < 5000; step++) {
         SCOPED_TRACE(step);

@@ -11,18 +11,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "gfx/bitmap.h"
-#include "gfx/bmp.h"
 #include "gfx/display.h"
 #include "gfx/pointer_safe.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/video_card.h"
+#include "support/full_repaint.h"
+#include "support/test_seed.h"
 #include "win/draw_context.h"
 #include "win/rect_list.h"
 #include "win/window.h"
@@ -31,7 +31,6 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
-constexpr uint8_t CLEARED = 213;  // what the screen holds before a full repaint
 
 struct Box {
     int x, y, width, height;
@@ -119,16 +118,6 @@ void forget_messages() {
     std::memset(paint_counts.data(), 0, paint_counts.size() * sizeof(int));
 }
 
-// The screen's pixels, row by row, straight from display memory.
-void grab_screen(std::vector<uint8_t>* screen) {
-    screen->resize(SCREEN_WIDTH * SCREEN_HEIGHT);
-    const uint8_t* memory = video_card_memory();
-    for (int y = 0; y < SCREEN_HEIGHT; y++) {
-        std::memcpy(screen->data() + y * SCREEN_WIDTH,
-                    memory + std::size_t(y) * video_card_bytes_per_scan_line(), SCREEN_WIDTH);
-    }
-}
-
 std::vector<int> area_of(const std::vector<Box>& boxes) {
     std::vector<int> area(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     for (const Box& b : boxes) {
@@ -191,46 +180,11 @@ int most_paints_of_a_pixel() {
     return most;
 }
 
-// Where a failing comparison leaves its pictures: beside the test binary, as
-// each test runs in a temporary directory that goes when it ends.
-std::string output_path(const std::string& name) {
-    std::error_code error;
-    std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string file = std::string(test->test_suite_name()) + "." + test->name() + "-" + name;
-    for (char& c : file) {
-        if (c == '/') c = '_';
-    }
-    return (error ? std::filesystem::current_path() : binary.parent_path()) / file;
-}
-
-void write_screen(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    write_bmp(screen_bitmap(), file);
-    std::fclose(file);
-}
-
-void put_screen(const std::vector<uint8_t>& pixels) {
-    Bitmap* screen = screen_bitmap();
-    for (int16_t y = 0; y < SCREEN_HEIGHT; y++) {
-        int32_t offset = pixel_offset(screen, 0, y);
-        for (int x = 0; x < SCREEN_WIDTH; x++)
-            put_next_pixel(screen, &offset, pixels[y * SCREEN_WIDTH + x]);
-    }
-}
-
 // The screen equals what a full repaint of the root paints on a cleared
-// screen, which must paint every pixel exactly once. On a difference both
-// screens are written as BMP files, named after the test and the label.
-::testing::AssertionResult screen_is_full_repaint(const std::string& label) {
-    // Kept between calls: the oracle compares screens thousands of times.
-    static std::vector<uint8_t> actual, expected;
-    grab_screen(&actual);
-    fill_rect(screen_bitmap(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, CLEARED);
+// screen, and that repaint painted every pixel exactly once.
+::testing::AssertionResult screen_is_full_repaint_painted_once(const std::string& label) {
     forget_messages();
-    invalidate_window(root_window());
-    grab_screen(&expected);
+    ::testing::AssertionResult same = screen_is_full_repaint(label);
     const int* counts = paint_counts.data();
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
         if (counts[i] != 1) {
@@ -240,26 +194,7 @@ void put_screen(const std::vector<uint8_t>& pixels) {
         }
     }
     forget_messages();
-    if (std::memcmp(actual.data(), expected.data(), actual.size()) == 0)
-        return ::testing::AssertionSuccess();
-    int differences = 0, first = -1;
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
-        if (actual[i] != expected[i]) {
-            if (first < 0) first = i;
-            differences++;
-        }
-    }
-    std::string expected_path = output_path(label + "-expected.bmp");
-    std::string actual_path = output_path(label + "-actual.bmp");
-    write_screen(expected_path);
-    put_screen(actual);
-    write_screen(actual_path);
-    put_screen(expected);
-    return ::testing::AssertionFailure()
-           << differences << " pixels differ from a full repaint, the first at ("
-           << first % SCREEN_WIDTH << ", " << first / SCREEN_WIDTH << "): " << int(actual[first])
-           << " instead of " << int(expected[first]) << "; see " << actual_path << " and "
-           << expected_path;
+    return same;
 }
 
 class Painting : public testing::Test {
@@ -405,7 +340,7 @@ TEST_F(Painting, AttachingPaintsTheNewSubtreeOnlyThenNotifies) {
     EXPECT_EQ(received.back().window, root_window());
     EXPECT_EQ(received.back().code, MSG_CHILD_ATTACHED);
     EXPECT_EQ(received.back().param, window);
-    EXPECT_TRUE(screen_is_full_repaint("attach"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("attach"));
 }
 
 TEST_F(Painting, DetachingRepaintsFromBehindThenNotifies) {
@@ -430,7 +365,7 @@ TEST_F(Painting, DetachingRepaintsFromBehindThenNotifies) {
     EXPECT_EQ(received[5].window, root_window());
     EXPECT_EQ(received[5].code, MSG_CHILD_DETACHED);
     EXPECT_EQ(received[5].param, window);
-    EXPECT_TRUE(screen_is_full_repaint("detach"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("detach"));
 
     forget_messages();
     detach_window(window);
@@ -451,7 +386,7 @@ TEST_F(Painting, RaisingDrawsOnlyTheFormerlyCoveredPart) {
     EXPECT_EQ(received.back().window, root_window());
     EXPECT_EQ(received.back().code, MSG_CHILD_RAISED);
     EXPECT_EQ(received.back().param, nullptr);
-    EXPECT_TRUE(screen_is_full_repaint("raise"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("raise"));
 }
 
 TEST_F(Painting, MovingToAnotherParentNotifiesBothAfterTheRepaint) {
@@ -480,7 +415,7 @@ TEST_F(Painting, MovingToAnotherParentNotifiesBothAfterTheRepaint) {
     EXPECT_EQ(attached.param, window);
     EXPECT_TRUE(same_area(painted_by(window), {{330, 10, 50, 50}}));
     EXPECT_TRUE(same_area(painted_by(old_parent), {{10, 10, 50, 50}}));
-    EXPECT_TRUE(screen_is_full_repaint("reparent"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("reparent"));
 }
 
 TEST_F(Painting, MovingPaintsTheNewRegionAndTheUncoveredStrip) {
@@ -494,7 +429,7 @@ TEST_F(Painting, MovingPaintsTheNewRegionAndTheUncoveredStrip) {
     EXPECT_TRUE(painted_nothing_but({window, desktop}));
     for (const Received& r : received) EXPECT_NE(r.code, MSG_CHILD_ATTACHED);
     EXPECT_EQ(most_paints_of_a_pixel(), 1);
-    EXPECT_TRUE(screen_is_full_repaint("move"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("move"));
 }
 
 TEST_F(Painting, ResizingInPlacePaintsOnlyWhatIsNew) {
@@ -505,12 +440,12 @@ TEST_F(Painting, ResizingInPlacePaintsOnlyWhatIsNew) {
     move_window(window, 100, 100, 100, 60);
     EXPECT_TRUE(same_area(painted_by(window), {{180, 100, 20, 60}}));
     EXPECT_TRUE(painted_nothing_but({window}));
-    EXPECT_TRUE(screen_is_full_repaint("grow"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("grow"));
 
     move_window(window, 100, 100, 70, 50);
     EXPECT_TRUE(painted_by(window).empty());
     EXPECT_TRUE(same_area(painted_by(desktop), {{170, 100, 30, 60}, {100, 150, 70, 10}}));
-    EXPECT_TRUE(screen_is_full_repaint("shrink"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("shrink"));
 }
 
 TEST_F(Painting, HidingRepaintsFromBehindAndShowingPaintsTheWindowWhole) {
@@ -521,12 +456,12 @@ TEST_F(Painting, HidingRepaintsFromBehindAndShowingPaintsTheWindowWhole) {
     show_window(window, 0);
     EXPECT_TRUE(paints_of(window).empty());
     EXPECT_TRUE(same_area(painted_by(desktop), {{100, 100, 80, 60}}));
-    EXPECT_TRUE(screen_is_full_repaint("hide"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("hide"));
 
     show_window(window, 1);
     EXPECT_TRUE(same_area(painted_by(window), {{100, 100, 80, 60}}));
     EXPECT_TRUE(painted_nothing_but({window}));
-    EXPECT_TRUE(screen_is_full_repaint("show"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("show"));
 }
 
 TEST_F(Painting, AttachingBehindASiblingPaintsWhatIsStillVisible) {
@@ -542,7 +477,7 @@ TEST_F(Painting, AttachingBehindASiblingPaintsWhatIsStillVisible) {
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.back().window, root_window());
     EXPECT_EQ(received.back().code, MSG_CHILD_ATTACHED);
-    EXPECT_TRUE(screen_is_full_repaint("behind"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("behind"));
 
     // Sent behind a window that is itself behind: a lowering, told as a raise.
     Window* back = test_window(0, 0, 10, 10);
@@ -552,7 +487,7 @@ TEST_F(Painting, AttachingBehindASiblingPaintsWhatIsStillVisible) {
     EXPECT_EQ(window->next, front);
     EXPECT_TRUE(same_area(painted_by(window), {{120, 120, 30, 30}}));
     EXPECT_EQ(received.back().code, MSG_CHILD_RAISED);
-    EXPECT_TRUE(screen_is_full_repaint("lower"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("lower"));
 }
 
 // A link into the window's own subtree is refused by the tree; the change then
@@ -611,7 +546,7 @@ TEST_F(Painting, DestroyingDetachesAndLeavesNoLinksToTheRecord) {
         EXPECT_EQ(child->next, nullptr);
         EXPECT_EQ(window_parent(child), nullptr);
     }
-    EXPECT_TRUE(screen_is_full_repaint("destroy"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("destroy"));
     // The children can be used again.
     attach_window(first, root_window());
     EXPECT_TRUE(same_area(painted_by(first), {{0, 0, 10, 10}}));
@@ -661,7 +596,7 @@ TEST_F(Painting, ChangesAskedForWhilePaintingRunAfterThePainting) {
     EXPECT_EQ(order[2], root_window());
     EXPECT_EQ(order[3], hidden);
     EXPECT_TRUE(same_area(received[3].region, {{60, 60, 60, 60}}));
-    EXPECT_TRUE(screen_is_full_repaint("deferred"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("deferred"));
 }
 
 Window* destroyed_while_painting = nullptr;
@@ -689,7 +624,7 @@ TEST_F(Painting, WindowDestroyedWhilePaintingGoesAfterThePainting) {
 
     invalidate_window(root_window());
     EXPECT_EQ(window_parent(child), nullptr);
-    EXPECT_TRUE(screen_is_full_repaint("destroyed"));
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("destroyed"));
 }
 
 // ---- The repaint oracle --------------------------------------------------------
@@ -702,7 +637,7 @@ TEST_F(Painting, WindowDestroyedWhilePaintingGoesAfterThePainting) {
 // changed window's old and new visible regions. The pointer has no picture
 // here (the fixture opens the display without one), so every store into
 // display memory is the windows' own painting.
-class RepaintOracle : public Painting, public testing::WithParamInterface<unsigned> {};
+class RepaintOracle : public Painting, public testing::WithParamInterface<uint32_t> {};
 
 constexpr int CHANGES_PER_SEED = 250;
 
@@ -798,7 +733,8 @@ void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
 }
 
 TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
-    const unsigned seed = GetParam();
+    const uint32_t seed = GetParam();
+    SCOPED_TRACE(seed_note(seed));
     std::mt19937 random(seed);
     auto between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -876,14 +812,13 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
                 break;
         }
         set_display_write_hook(nullptr);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " +
-                     what);
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
         ASSERT_TRUE(painted_once_within(w, before));
         ASSERT_TRUE(
-            screen_is_full_repaint("seed" + std::to_string(seed) + "-step" + std::to_string(step)));
+            screen_is_full_repaint_painted_once("seed" + std::to_string(seed) + "-step" + std::to_string(step)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::ValuesIn(played_seeds(1, 40)));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fake/fake_machine.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -308,8 +309,8 @@ bool in_region(const std::vector<Box>& region, int x, int y) {
 }
 
 TEST(RectListProperty, SubtractCoversTheRegionMinusTheCutOnce) {
-    for (unsigned seed = 1; seed <= 300; seed++) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
+    for (uint32_t seed : played_seeds(1, 300)) {
+        SCOPED_TRACE(seed_note(seed));
         std::mt19937 random(seed);
         RectList region = random_region(random);
         Box cut = random_box(random, -4);
@@ -325,8 +326,8 @@ TEST(RectListProperty, SubtractCoversTheRegionMinusTheCutOnce) {
 }
 
 TEST(RectListProperty, IntersectCoversTheRegionInsideTheClipOnce) {
-    for (unsigned seed = 1; seed <= 300; seed++) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
+    for (uint32_t seed : played_seeds(1, 300)) {
+        SCOPED_TRACE(seed_note(seed));
         std::mt19937 random(seed);
         RectList region = random_region(random);
         Box clip = random_box(random, -4);
@@ -342,8 +343,8 @@ TEST(RectListProperty, IntersectCoversTheRegionInsideTheClipOnce) {
 }
 
 TEST(RectListProperty, SubtractListCoversAMinusEveryRectangleOfB) {
-    for (unsigned seed = 1; seed <= 300; seed++) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
+    for (uint32_t seed : played_seeds(1, 300)) {
+        SCOPED_TRACE(seed_note(seed));
         std::mt19937 random(seed);
         RectList a = random_region(random);
         // B's rectangles may overlap each other; only A must not.

@@ -19,6 +19,7 @@
 #include "platform/bios.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/video_card.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -104,9 +105,8 @@ class FastPrimitives : public testing::TestWithParam<DisplayShape> {};
 TEST_P(FastPrimitives, DrawAndMoveTheWindowAsThePlainForms) {
     const DisplayShape& shape = GetParam();
     use_display(shape.granularity_kb, shape.bytes_per_scan_line, shape.window_size_kb);
-    unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::printf("seed %u\n", seed);
+    const uint32_t seed = played_seed(1);
+    SCOPED_TRACE(seed_note(seed));
     std::mt19937 random(seed);
     Bitmap* screen = screen_bitmap();
     fill_randomly(screen, random);
