@@ -98,6 +98,12 @@ void write_border_set(const std::string& name, const BorderSetFiles& set) {
     piece("nwse.bmp", 2, 2, set.pressed_centre);
 }
 
+BorderSetFiles uneven_sides(uint8_t edge, uint8_t centre, uint8_t pressed_edge,
+                            uint8_t pressed_centre) {
+    return {UNEVEN_TOP, UNEVEN_RIGHT, UNEVEN_BOTTOM, UNEVEN_LEFT,
+            edge,       centre,       pressed_edge,  pressed_centre};
+}
+
 void write_test_font(int cell_width, int cell_height) {
     std::string text = "STARTFONT 2.1\nFONTBOUNDINGBOX " + std::to_string(cell_width) + " " +
                        std::to_string(cell_height) + " 0 0\n";

@@ -35,6 +35,16 @@ struct BorderSetFiles {
     uint8_t pressed_edge, pressed_centre;
 };
 void write_border_set(const std::string& name, const BorderSetFiles& set);
+// Thicknesses whose four sides all differ, so that a widget that takes one
+// side's thickness for another's sizes itself or places what it holds a
+// pixel or more off.
+constexpr int UNEVEN_TOP = 2;
+constexpr int UNEVEN_RIGHT = 4;
+constexpr int UNEVEN_BOTTOM = 3;
+constexpr int UNEVEN_LEFT = 5;
+// A set of those thicknesses in the given colours.
+BorderSetFiles uneven_sides(uint8_t edge, uint8_t centre, uint8_t pressed_edge,
+                            uint8_t pressed_centre);
 
 // "brimsett.dat/system.bdf": glyphs for 20h to 7Eh, each cell_width ×
 // cell_height (3 to 8 wide, 7 to 16 high). Column 0 is ink on every row,

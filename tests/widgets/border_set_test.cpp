@@ -351,6 +351,34 @@ INSTANTIATE_TEST_SUITE_P(
                         {{0, 0, 4, 4, 4}, {0, 2, 4, 4, 3}, {2, 2, 4, 4, 2}, {2, 0, 4, 4, 1}}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
+// A set whose four sides all differ: each side of the frame is as thick as
+// its own piece, and the centre fills exactly what they leave. The pressed
+// look has the sides turned round: 3 at the top, 5 right, 2 at the bottom, 4
+// left, its corners in their own colour.
+TEST(DrawFrameSides, EachSideIsAsThickAsItsOwnPiece) {
+    write_border_set("uneven-frame", uneven_sides(100, 101, 102, 103));
+    const BorderLook* normal = load_border_set("brimsett.dat\\border\\uneven-frame\\");
+    {
+        SCOPED_TRACE("normal look");
+        Canvas canvas(40, 30, BACKGROUND);
+        draw_frame(canvas.dc, 3, 2, 30, 20, normal);
+        expect_picture(canvas, {{3 + UNEVEN_LEFT, 2 + UNEVEN_TOP, 30 - UNEVEN_LEFT - UNEVEN_RIGHT,
+                                 20 - UNEVEN_TOP - UNEVEN_BOTTOM, 101},
+                                {3, 2, 30, 20, 100}});
+    }
+    {
+        SCOPED_TRACE("pressed look");
+        Canvas canvas(40, 30, BACKGROUND);
+        draw_frame(canvas.dc, 3, 2, 30, 20, normal->partner);
+        expect_picture(canvas, {{28, 2, 5, 3, 102},
+                                {28, 20, 5, 2, 102},
+                                {3, 20, 4, 2, 102},
+                                {3, 2, 4, 3, 102},
+                                {7, 5, 21, 15, 103},
+                                {3, 2, 30, 20, 100}});
+    }
+}
+
 // Edges and centre repeat their pieces from their own target's top-left
 // corner; a corner larger than the edges is drawn over the centre, and its
 // transparent pixels let the centre show through.

@@ -16,9 +16,10 @@
 
 namespace {
 
-// The "simple" frame is 4 pixels thick on every side and the title frame 3
-// at top and bottom, 2 at the sides; glyphs are 8 × 16, so a title bar is 22
-// high and its text starts at (2, 3). Columns start at (6, 6).
+// The "simple" frame is 4 pixels thick on every side; the title frame's four
+// sides all differ (uneven_sides: 2 at the top, 4 right, 3 at the bottom, 5
+// left). Glyphs are 8 × 16, so a title bar is 21 high and its text starts at
+// (5, 2). Columns start at (6, 6).
 constexpr uint8_t SIMPLE_EDGE = 20;
 constexpr uint8_t SIMPLE_CENTRE = 21;
 constexpr uint8_t TITLE_EDGE = 50;
@@ -33,7 +34,7 @@ constexpr int16_t GRIP_SIZE = 8;
 
 void write_toolkit_files() {
     write_border_set("simple", {4, 4, 4, 4, SIMPLE_EDGE, SIMPLE_CENTRE, 22, 23});
-    write_border_set("title", {3, 2, 3, 2, TITLE_EDGE, TITLE_CENTRE, 52, 53});
+    write_border_set("title", uneven_sides(TITLE_EDGE, TITLE_CENTRE, 52, 53));
     write_border_set("uline", {2, 2, 2, 2, 30, 31, 32, 33});
     write_border_set("push", {2, 2, 2, 2, 40, 41, 42, 43});
     write_flat_bmp("brimsett.dat/desktop.bmp", 4, 4, DESKTOP);
@@ -98,12 +99,12 @@ TEST_F(FramedWindows, ColumnStandsInsideTheFrame) {
     EXPECT_EQ(title_bar->x, 6);
     EXPECT_EQ(title_bar->y, 6);
     EXPECT_EQ(title_bar->width, 160);
-    EXPECT_EQ(title_bar->height, 22);
+    EXPECT_EQ(title_bar->height, UNEVEN_TOP + 16 + UNEVEN_BOTTOM);
     EXPECT_EQ(window_parent(client), window);
     EXPECT_EQ(client->x, 6);
-    EXPECT_EQ(client->y, 28);
+    EXPECT_EQ(client->y, 27);
     EXPECT_EQ(window->width, 172);
-    EXPECT_EQ(window->height, 214);
+    EXPECT_EQ(window->height, 213);
     EXPECT_EQ(window_parent(window), nullptr);
 
     // The grip goes under the client's right end and the window grows by it.
@@ -111,10 +112,10 @@ TEST_F(FramedWindows, ColumnStandsInsideTheFrame) {
     ASSERT_NE(grip, nullptr);
     EXPECT_EQ(window_parent(grip), window);
     EXPECT_EQ(grip->x, 6 + 160 - GRIP_SIZE);
-    EXPECT_EQ(grip->y, 28 + 180);
+    EXPECT_EQ(grip->y, 27 + 180);
     EXPECT_EQ(grip->width, GRIP_SIZE);
     EXPECT_EQ(window->width, 172);
-    EXPECT_EQ(window->height, 214 + GRIP_SIZE);
+    EXPECT_EQ(window->height, 213 + GRIP_SIZE);
 }
 
 TEST_F(FramedWindows, PaintsFrameTitleClientAndGrip) {
@@ -127,12 +128,14 @@ TEST_F(FramedWindows, PaintsFrameTitleClientAndGrip) {
     EXPECT_EQ(pixel_of(window, window->width - 1, window->height - 1), SIMPLE_EDGE);
     EXPECT_EQ(pixel_of(window, 5, 5), SIMPLE_CENTRE);  // the gap round the column
     EXPECT_EQ(pixel_of(title_bar, 0, 0), TITLE_EDGE);
-    EXPECT_EQ(text_shown(title_bar, 2, 3, 2, GLYPH_WIDTH, BLACK), "Tv");
-    EXPECT_EQ(pixel_of(title_bar, 2 + 2 * GLYPH_WIDTH, 3), TITLE_CENTRE);
+    // The text at the title frame's left and top thickness.
+    EXPECT_EQ(text_shown(title_bar, UNEVEN_LEFT, UNEVEN_TOP, 2, GLYPH_WIDTH, BLACK), "Tv");
+    EXPECT_EQ(pixel_of(title_bar, UNEVEN_LEFT - 1, UNEVEN_TOP), TITLE_EDGE);
+    EXPECT_EQ(pixel_of(title_bar, UNEVEN_LEFT + 2 * GLYPH_WIDTH, UNEVEN_TOP), TITLE_CENTRE);
     EXPECT_EQ(pixel_of(client, 0, 0), CLIENT);
     EXPECT_EQ(pixel_of(client, 59, 39), CLIENT);
-    EXPECT_EQ(pixel_of(window, 6 + 60 - 1, 6 + 22 + 40), GRIP);
-    EXPECT_EQ(pixel_of(window, 6, 6 + 22 + 40), SIMPLE_CENTRE);  // left of the grip
+    EXPECT_EQ(pixel_of(window, 6 + 60 - 1, 6 + 21 + 40), GRIP);
+    EXPECT_EQ(pixel_of(window, 6, 6 + 21 + 40), SIMPLE_CENTRE);  // left of the grip
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
@@ -356,7 +359,7 @@ TEST_F(FramedWindows, GripDragKeepsTheClientAtLeastAsLargeAsTheGrip) {
     EXPECT_EQ(grip->x, 6);
     EXPECT_EQ(window->x, 200);
     EXPECT_EQ(window->width, 6 + GRIP_SIZE + 6);
-    EXPECT_EQ(window->height, 6 + 22 + GRIP_SIZE + GRIP_SIZE + 6);
+    EXPECT_EQ(window->height, 6 + 21 + GRIP_SIZE + GRIP_SIZE + 6);
     EXPECT_TRUE(screen_is_full_repaint());
 }
 

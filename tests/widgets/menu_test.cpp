@@ -1,8 +1,10 @@
 // Menus on the screen of the fake machine: their layout, and the interaction
 // driven by pointer packets through the message queue as the main loop
-// delivers it. Every border set is 2 pixels thick in flat colours of its own,
-// and the glyphs are 8 × 16, so an item's width is 8 pixels a character plus
-// its frame.
+// delivers it. Every border set is in flat colours of its own. The pull-down
+// and title sets are 2 pixels thick on every side; the menu bar's and the
+// items' sets have four sides of different thickness, as the game's menu bar
+// set has, so that a side taken for another shows. The glyphs are 8 × 16, so
+// an item's width is 8 pixels a character plus its frame.
 #include "widgets/menu.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +51,25 @@ BorderSetFiles flat_set(uint8_t base) {
             static_cast<uint8_t>(base + 3)};
 }
 
+// The bar's set is uneven_sides: 2 at the top, 4 right, 3 at the bottom, 5
+// left. Items are framed in the pressed look of the "push" set, whose sides
+// are those of uneven_sides turned round: 3 at the top, 5 right, 2 at the
+// bottom, 4 left. So an item is its content and 9 × 5 pixels, the content at
+// (4, 3).
+constexpr int16_t ITEM_LEFT = UNEVEN_RIGHT;
+constexpr int16_t ITEM_TOP = UNEVEN_BOTTOM;
+constexpr int16_t ITEM_EXTRA_WIDTH = UNEVEN_LEFT + UNEVEN_RIGHT;
+constexpr int16_t ITEM_EXTRA_HEIGHT = UNEVEN_TOP + UNEVEN_BOTTOM;
+
+BorderSetFiles uneven_set(uint8_t base) {
+    return uneven_sides(base, static_cast<uint8_t>(base + 1), static_cast<uint8_t>(base + 2),
+                        static_cast<uint8_t>(base + 3));
+}
+
 void write_toolkit_files() {
     write_border_set("simple", flat_set(SIMPLE));
-    write_border_set("uline", flat_set(ULINE));
-    write_border_set("push", flat_set(PUSH));
+    write_border_set("uline", uneven_set(ULINE));
+    write_border_set("push", uneven_set(PUSH));
     write_border_set("title", flat_set(TITLE));
     write_flat_bmp("brimsett.dat/desktop.bmp", 4, 4, DESKTOP);
     write_flat_bmp("brimsett.dat/resize.bmp", 8, 8, GRIP);
@@ -83,13 +100,17 @@ void click(Window* window) {
 // ---- Screen checks ------------------------------------------------------------------
 
 // A selected item shows the pressed frame at its corner; an unselected one is
-// the pressed look's centre all over. (4, 3) lies under the label's first
-// glyph, in a column the test font never inks.
+// the pressed look's centre all over. (2, 1) of the content lies under the
+// label's first glyph, in a column the test font never inks.
+bool drawn_in(Window* item, int corner) {
+    return pixel_of(item, 0, 0) == corner &&
+           pixel_of(item, ITEM_LEFT + 2, ITEM_TOP + 1) == PRESSED_CENTRE;
+}
 bool drawn_selected(Window* item) {
-    return pixel_of(item, 0, 0) == PRESSED_CORNER && pixel_of(item, 4, 3) == PRESSED_CENTRE;
+    return drawn_in(item, PRESSED_CORNER);
 }
 bool drawn_unselected(Window* item) {
-    return pixel_of(item, 0, 0) == PRESSED_CENTRE && pixel_of(item, 4, 3) == PRESSED_CENTRE;
+    return drawn_in(item, PRESSED_CENTRE);
 }
 
 // ---- Handlers of the test --------------------------------------------------------------
@@ -132,8 +153,9 @@ Window* text_label(const char* text) {
 // ---- The game's menus ------------------------------------------------------------------
 //
 // A framed window at (10, 10) with a 200 × 100 client and the menus the game
-// builds. With 2-pixel frames and 16-pixel text: the bar at screen (14, 34);
-// "File" at (16, 36) and "Window" at (52, 36); the client at (14, 58).
+// builds. With its 2-pixel frames and 16-pixel text: the bar at screen
+// (14, 34), 26 high; "File" at (19, 36) and "Window" at (60, 36), both 21
+// high; the client at (14, 60).
 
 class Menus : public testing::Test {
    protected:
@@ -226,24 +248,26 @@ void expect_rect(Window* window, int16_t x, int16_t y, int16_t width, int16_t he
 // ---- Layout --------------------------------------------------------------------------------
 
 TEST_F(Menus, BarItemsStandLeftToRightInTheOrderAdded) {
-    // "File" 32 × 16 and "Window" 48 × 16 inside 2-pixel push frames.
-    expect_rect(file, 2, 2, 36, 20);
-    expect_rect(window_item, 38, 2, 52, 20);
-    EXPECT_EQ(bar->height, 24);
+    // "File" 32 × 16 and "Window" 48 × 16 inside their item frames, from the
+    // bar's left and top thickness.
+    expect_rect(file, UNEVEN_LEFT, UNEVEN_TOP, 32 + ITEM_EXTRA_WIDTH, 16 + ITEM_EXTRA_HEIGHT);
+    expect_rect(window_item, UNEVEN_LEFT + 32 + ITEM_EXTRA_WIDTH, UNEVEN_TOP,
+                48 + ITEM_EXTRA_WIDTH, 16 + ITEM_EXTRA_HEIGHT);
+    EXPECT_EQ(bar->height, UNEVEN_TOP + 16 + ITEM_EXTRA_HEIGHT + UNEVEN_BOTTOM);
     // The framed window stretched the bar to its client's width.
-    expect_rect(bar, 4, 24, 200, 24);
-    expect_rect(client, 4, 48, 200, 100);
+    expect_rect(bar, 4, 24, 200, 26);
+    expect_rect(client, 4, 50, 200, 100);
 }
 
 TEST(MenuLayout, UnstretchedBarIsItsItemsInsideItsFrame) {
     write_toolkit_files();
     Window* bar = keep_window(create_menu(1, 1, load_border_set("brimsett.dat\\border\\uline\\")));
-    expect_rect(bar, 0, 0, 4, 4);
+    expect_rect(bar, 0, 0, UNEVEN_LEFT + UNEVEN_RIGHT, UNEVEN_TOP + UNEVEN_BOTTOM);
     Window* file = add_menu_item(create_window(0, 0, 32, 16), bar);
     Window* window = add_menu_item(create_window(0, 0, 48, 16), bar);
-    expect_rect(file, 2, 2, 36, 20);
-    expect_rect(window, 38, 2, 52, 20);
-    expect_rect(bar, 0, 0, 92, 24);
+    expect_rect(file, 5, 2, 41, 21);
+    expect_rect(window, 46, 2, 57, 21);
+    expect_rect(bar, 0, 0, 5 + 41 + 57 + 4, 2 + 21 + 3);
 }
 
 TEST(MenuLayout, PullDownItemsAreStackedAndAsWideAsTheWidest) {
@@ -253,10 +277,10 @@ TEST(MenuLayout, PullDownItemsAreStackedAndAsWideAsTheWidest) {
     Window* first = add_menu_item(create_window(0, 0, 56, 16), pull_down);
     Window* widest = add_menu_item(create_window(0, 0, 80, 20), pull_down);
     Window* last = add_menu_item(create_window(0, 0, 36, 12), pull_down);
-    expect_rect(first, 2, 2, 84, 20);
-    expect_rect(widest, 2, 22, 84, 24);
-    expect_rect(last, 2, 46, 84, 16);
-    expect_rect(pull_down, 0, 0, 88, 64);
+    expect_rect(first, 2, 2, 89, 21);
+    expect_rect(widest, 2, 23, 89, 25);
+    expect_rect(last, 2, 48, 89, 17);
+    expect_rect(pull_down, 0, 0, 93, 67);
 }
 
 TEST(MenuLayout, ItemContentSitsInsideThePushFrameAndLetsThePointerThrough) {
@@ -266,18 +290,19 @@ TEST(MenuLayout, ItemContentSitsInsideThePushFrameAndLetsThePointerThrough) {
     Window* content = create_window(0, 0, 10, 10);
     Window* item = add_menu_item(content, pull_down);
     EXPECT_EQ(window_parent(content), item);
-    expect_rect(content, 2, 2, 10, 10);
+    expect_rect(content, ITEM_LEFT, ITEM_TOP, 10, 10);
     EXPECT_EQ(get_accepts_pointer(content), 0);
     EXPECT_EQ(window_parent(item), pull_down);
     EXPECT_EQ(static_cast<MenuItemData*>(item->data)->submenu, nullptr);
 }
 
 TEST_F(Menus, PullDownItemsStandTopToBottomInTheOrderAdded) {
-    expect_rect(new_game, 2, 2, 84, 20);
-    expect_rect(retry_game, 2, 22, 84, 20);
-    expect_rect(exit_item, 2, 42, 84, 20);
-    EXPECT_EQ(file_menu->width, 88);
-    EXPECT_EQ(file_menu->height, 64);
+    // As wide as "Retry Game", 80 pixels and the item frame.
+    expect_rect(new_game, 2, 2, 89, 21);
+    expect_rect(retry_game, 2, 23, 89, 21);
+    expect_rect(exit_item, 2, 44, 89, 21);
+    EXPECT_EQ(file_menu->width, 93);
+    EXPECT_EQ(file_menu->height, 67);
 }
 
 TEST_F(Menus, PullDownsKnowTheirParentMenusAndTheBarIsTheTop) {
@@ -301,7 +326,7 @@ TEST(MenuLayout, BarWiderThanTheClientTakesTheClientsWidthAndCutsItsItems) {
     add_menu_item(create_window(0, 0, 40, 16), bar);
     Window* beyond = add_menu_item(create_window(0, 0, 40, 16), bar);
     EXPECT_EQ(bar->width, 60);
-    EXPECT_EQ(beyond->x, 46);  // reaches past the bar's right edge at 60
+    EXPECT_EQ(beyond->x, 54);  // reaches past the bar's right edge at 60
     EXPECT_EQ(frame->width, 4 + 60 + 2 + 2);
 }
 
@@ -316,12 +341,12 @@ TEST_F(Menus, PressOnABarEntryOpensItsPullDownBelowIt) {
     EXPECT_EQ(is_selected_item(file), 1);
     EXPECT_TRUE(drawn_selected(file));
     ASSERT_TRUE(on_screen(file_menu));
-    // At the item's bottom-left corner: "File" is at screen (16, 36), 20 high.
+    // At the item's bottom-left corner: "File" is at screen (19, 36), 21 high.
     Point at = screen_position(file_menu);
-    EXPECT_EQ(at.x, 16);
-    EXPECT_EQ(at.y, 56);
+    EXPECT_EQ(at.x, 19);
+    EXPECT_EQ(at.y, 57);
     EXPECT_EQ(root_window()->first_child, file_menu);
-    EXPECT_EQ(fake_screen_pixel(16, 56), SIMPLE);
+    EXPECT_EQ(fake_screen_pixel(19, 57), SIMPLE);
     EXPECT_TRUE(drawn_unselected(new_game));
     EXPECT_EQ(menu(file_menu)->selected, nullptr);
     EXPECT_TRUE(screen_is_full_repaint());
@@ -330,15 +355,15 @@ TEST_F(Menus, PressOnABarEntryOpensItsPullDownBelowIt) {
 TEST_F(Menus, SubmenuOpensAtTheRightOfItsItem) {
     click(window_item);
     ASSERT_TRUE(on_screen(window_menu));
-    EXPECT_EQ(screen_position(window_menu).x, 52);
-    EXPECT_EQ(screen_position(window_menu).y, 56);
+    EXPECT_EQ(screen_position(window_menu).x, 60);
+    EXPECT_EQ(screen_position(window_menu).y, 57);
     Point p = centre_of(record);
     move_to(p.x, p.y);
     EXPECT_TRUE(drawn_selected(record));
     ASSERT_TRUE(on_screen(record_menu));
-    // "Record" is at screen (54, 58), 52 wide.
-    EXPECT_EQ(screen_position(record_menu).x, 106);
-    EXPECT_EQ(screen_position(record_menu).y, 58);
+    // "Record" is at screen (62, 59), 57 wide.
+    EXPECT_EQ(screen_position(record_menu).x, 119);
+    EXPECT_EQ(screen_position(record_menu).y, 59);
     EXPECT_FALSE(on_screen(help_menu));
     EXPECT_TRUE(screen_is_full_repaint());
 
@@ -346,8 +371,8 @@ TEST_F(Menus, SubmenuOpensAtTheRightOfItsItem) {
     move_to(p.x, p.y);
     EXPECT_FALSE(on_screen(record_menu));
     ASSERT_TRUE(on_screen(help_menu));
-    EXPECT_EQ(screen_position(help_menu).x, 106);
-    EXPECT_EQ(screen_position(help_menu).y, 78);
+    EXPECT_EQ(screen_position(help_menu).x, 119);
+    EXPECT_EQ(screen_position(help_menu).y, 80);
     EXPECT_TRUE(drawn_unselected(record));
     EXPECT_TRUE(drawn_selected(help));
     EXPECT_TRUE(screen_is_full_repaint());
@@ -359,7 +384,7 @@ TEST_F(Menus, OpeningAnOpenPullDownAgainChangesNothing) {
     move_to(p.x, p.y);
     ASSERT_EQ(menu(file_menu)->selected, retry_game);
     open_submenu(file_menu, 300, 300);
-    EXPECT_EQ(screen_position(file_menu).x, 16);
+    EXPECT_EQ(screen_position(file_menu).x, 19);
     EXPECT_EQ(menu(file_menu)->selected, retry_game);
 }
 
@@ -408,7 +433,7 @@ TEST_F(Menus, MovingToAnotherBarEntrySwitchesPullDownsWithOrWithoutAButton) {
         // What the "File" pull-down covered (the client and the bar's lower
         // edge) is drawn again.
         EXPECT_EQ(fake_screen_pixel(20, 70), CLIENT);
-        EXPECT_EQ(fake_screen_pixel(16, 56), ULINE);
+        EXPECT_EQ(fake_screen_pixel(20, 58), ULINE);
         EXPECT_TRUE(screen_is_full_repaint());
 
         if (held) release();

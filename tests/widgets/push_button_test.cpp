@@ -14,8 +14,9 @@
 
 namespace {
 
-// The "push" set is 3 pixels thick on every side. The shared edges carry
-// NORMAL_EDGE in both looks, so the looks differ in their corners and centres.
+// The "push" set's four sides differ in thickness (UNEVEN_TOP and so on).
+// The shared edges carry NORMAL_EDGE in both looks, so the looks differ in
+// their corners and centres.
 constexpr uint8_t NORMAL_EDGE = 40;
 constexpr uint8_t NORMAL_CENTRE = 41;
 constexpr uint8_t PRESSED_EDGE = 42;
@@ -27,8 +28,7 @@ void write_toolkit_files() {
     write_border_set("simple", {2, 2, 2, 2, 20, 21, 22, 23});
     write_border_set("title", {1, 1, 1, 1, 50, 51, 52, 53});
     write_border_set("uline", {2, 2, 2, 2, 30, 31, 32, 33});
-    write_border_set("push",
-                     {3, 3, 3, 3, NORMAL_EDGE, NORMAL_CENTRE, PRESSED_EDGE, PRESSED_CENTRE});
+    write_border_set("push", uneven_sides(NORMAL_EDGE, NORMAL_CENTRE, PRESSED_EDGE, PRESSED_CENTRE));
     write_flat_bmp("brimsett.dat/desktop.bmp", 4, 4, 60);
     write_flat_bmp("brimsett.dat/resize.bmp", 6, 6, 70);
     write_test_font(4, 8);
@@ -86,15 +86,16 @@ class PushButtons : public ToolkitTest {
 };
 
 TEST_F(PushButtons, FramesItsContentInTheNormalLook) {
-    EXPECT_EQ(button->width, 46);
-    EXPECT_EQ(button->height, 26);
+    EXPECT_EQ(button->width, UNEVEN_LEFT + 40 + UNEVEN_RIGHT);
+    EXPECT_EQ(button->height, UNEVEN_TOP + 20 + UNEVEN_BOTTOM);
     EXPECT_EQ(window_parent(content), button);
-    EXPECT_EQ(content->x, 3);
-    EXPECT_EQ(content->y, 3);
+    EXPECT_EQ(content->x, UNEVEN_LEFT);
+    EXPECT_EQ(content->y, UNEVEN_TOP);
     EXPECT_EQ(get_accepts_pointer(content), 0);
     EXPECT_TRUE(drawn_normal(button));
-    EXPECT_EQ(pixel_of(button, 4, 3), PICTURE);
-    EXPECT_EQ(pixel_of(button, 3, 3), NORMAL_CENTRE);  // through the transparent pixel
+    EXPECT_EQ(pixel_of(button, UNEVEN_LEFT + 1, UNEVEN_TOP), PICTURE);
+    // Through the transparent pixel.
+    EXPECT_EQ(pixel_of(button, UNEVEN_LEFT, UNEVEN_TOP), NORMAL_CENTRE);
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
@@ -102,8 +103,9 @@ TEST_F(PushButtons, ClickShowsThePressedLookAndIssuesOneCommand) {
     to_button();
     press();
     EXPECT_TRUE(drawn_pressed(button));
-    EXPECT_EQ(pixel_of(button, 3, 3), NORMAL_CENTRE);  // the content keeps its background
-    EXPECT_EQ(pixel_of(button, 4, 3), PICTURE);        // and its place
+    // The content keeps its background and its place.
+    EXPECT_EQ(pixel_of(button, UNEVEN_LEFT, UNEVEN_TOP), NORMAL_CENTRE);
+    EXPECT_EQ(pixel_of(button, UNEVEN_LEFT + 1, UNEVEN_TOP), PICTURE);
     EXPECT_TRUE(commands.empty());
 
     release();
