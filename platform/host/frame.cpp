@@ -17,7 +17,13 @@ void load_colours(Frame& frame, const uint8_t* dac) {
         uint32_t red = dac_level_to_8bit(dac[i * 3] & 0x3F);
         uint32_t green = dac_level_to_8bit(dac[i * 3 + 1] & 0x3F);
         uint32_t blue = dac_level_to_8bit(dac[i * 3 + 2] & 0x3F);
-        frame.colours[i] = 0xFF000000u | red << 16 | green << 8 | blue;
+        uint32_t argb = 0xFF000000u | red << 16 | green << 8 | blue;
+        uint8_t rgba[4] = {static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                           static_cast<uint8_t>(blue), 0xFF};
+        if (frame.byte_order_rgba)
+            std::memcpy(&frame.colours[i], rgba, sizeof rgba);
+        else
+            frame.colours[i] = argb;
     }
 }
 

@@ -15,7 +15,10 @@ inline uint8_t dac_level_to_8bit(uint8_t level) {
 }
 
 struct Frame {
-    uint32_t pixels[FRAME_WIDTH * FRAME_HEIGHT];  // ARGB8888, row after row
+    uint32_t pixels[FRAME_WIDTH * FRAME_HEIGHT];  // ARGB8888 words, row after row
+    // Set before the first update for pixels held as R, G, B, A bytes, the
+    // order of a browser canvas's image data, in place of ARGB words.
+    bool byte_order_rgba = false;
     uint8_t shadow[FRAME_WIDTH * FRAME_HEIGHT];   // the display memory pixels was made from
     uint8_t dac[256 * 3];                         // the DAC pixels was made with
     uint32_t colours[256];                        // ARGB of each colour index under that DAC

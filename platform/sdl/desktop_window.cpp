@@ -23,6 +23,7 @@
 #include "platform/host/frame.h"
 #include "platform/host/key_bytes.h"
 #include "platform/host/pointer_packets.h"
+#include "platform/host/pointing_device.h"
 #include "platform/video_card.h"
 
 namespace {
@@ -47,8 +48,6 @@ struct Desktop {
     unsigned long frames_presented = 0;
     Uint64 last_pump_ms = 0;
 
-    PointingDeviceHandler handler = nullptr;
-    bool device_enabled = false;
     uint8_t buttons = 0;  // host buttons held, in packet bits
     PointerReport report;
     std::vector<PointerPacket> packets;
@@ -224,11 +223,10 @@ void pointer_at(int x, int y) {
     ScreenPoint point = screen_point(layout_picture(width, height), x * width / window_width,
                                      y * height / window_height);
     show_host_pointer(!point.on_picture);
-    if (!desktop.device_enabled || desktop.handler == nullptr) return;
+    if (!pointing_device_listening()) return;
     desktop.packets.clear();
     report_pointer(desktop.report, point.x, point.y, desktop.buttons, desktop.packets);
-    for (const PointerPacket& packet : desktop.packets)
-        desktop.handler(packet.status, packet.x_data, packet.y_data, 0);
+    deliver_packets(desktop.packets);
 }
 
 uint8_t button_bit(Uint8 button) {
@@ -373,20 +371,6 @@ const bool hooks_installed = [] {
 }();
 
 }  // namespace
-
-// ---- Pointing device, interrupt 15h ------------------------------------------------
-
-void pointing_device_reset() {
-    desktop.device_enabled = false;
-}
-void pointing_device_set_packet_size(uint8_t) {}  // packets are always 3 bytes
-void pointing_device_set_handler(PointingDeviceHandler handler) {
-    desktop.handler = handler;
-}
-void pointing_device_set_sample_rate(uint8_t) {}  // host events come as they come
-void pointing_device_set_enabled(uint8_t enabled) {
-    desktop.device_enabled = enabled != 0;
-}
 
 // ---- Console, interrupt 21h -----------------------------------------------------------
 

@@ -55,6 +55,21 @@ TEST(Frame, FirstUpdateConvertsEveryRow) {
     EXPECT_EQ(frame->pixels[640 * 480 - 1], 0xFFFF0082u);
 }
 
+// A browser canvas takes each pixel as red, green, blue and alpha bytes.
+TEST(Frame, CanvasOrderHoldsRedGreenBlueAlphaBytes) {
+    std::vector<uint8_t> memory(640 * 480, 5);
+    std::vector<uint8_t> dac(256 * 3, 0);
+    dac[5 * 3] = 63;
+    dac[5 * 3 + 1] = 16;
+    dac[5 * 3 + 2] = 32;
+    auto frame = std::make_unique<Frame>();
+    frame->byte_order_rgba = true;
+    update_frame(*frame, memory.data(), 640, dac.data());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&frame->pixels[640 * 479 + 639]);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4),
+              (std::vector<uint8_t>{255, dac_level_to_8bit(16), 130, 255}));
+}
+
 TEST(Frame, NothingChangedMeansNoRows) {
     Screen screen(640);
     ChangedRows rows = screen.update();

@@ -1,4 +1,5 @@
-// The desktop backend's clock, heap, standard output and exit: the host's own.
+// The host backends' clock, heap and standard output: the host's own. Each
+// backend ends the program its own way.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,10 +21,4 @@ void heap_release(void* block) {
 void write_standard_output(const char* text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
-}
-
-void exit_program(int status) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(status);
 }

@@ -1,0 +1,250 @@
+// The page's side of the browser backend (platform/web/page.cpp): the canvas
+// and its scale, pointer events, the full screen, the record kept in the
+// browser's storage, screen.bmp offered as a download, and the text screen
+// the page shows once the program has ended. Emscripten puts this file in
+// front of its own script; Module, FS and IDBFS are emscripten's.
+
+var Tarvolin = (() => {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const PLAY_FOLDER = '/play';             // the program's current directory, the data files in it
+  const SAVED_FOLDER = '/saved';           // kept in IndexedDB
+  const RECORD = 'record.txt';
+  const SCREEN_SHOT = 'screen.bmp';
+
+  const page = document.getElementById('page');
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const loading = document.getElementById('loading');
+  const note = document.getElementById('note');
+  const ending = document.getElementById('ending');
+  const textScreen = document.getElementById('text-screen');
+  const context = canvas.getContext('2d', {alpha: false});
+
+  let sleeper = null;         // resolves the program's wait for the page
+  let frameAsked = false;
+  let framesPut = 0;
+  let output = '';            // what the program printed
+  let storageKept = true;     // false once the browser refused its storage
+  let syncing = false;        // a write to IndexedDB is under way
+  let syncAgain = false;      // and another is wanted after it
+  let shotUrl = null;         // the last screen.bmp offered
+
+  function wake() {
+    if (sleeper === null) return;
+    const resume = sleeper;
+    sleeper = null;
+    resume();
+  }
+
+  // ---- The picture ---------------------------------------------------------------
+
+  // The canvas at the largest whole scale, counted in device pixels, that
+  // fits the stage, each picture pixel a block of whole device pixels; on
+  // a screen smaller than the picture it shrinks to fit, smoothly.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(stage.clientWidth * ratio / WIDTH, stage.clientHeight * ratio / HEIGHT);
+    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    canvas.style.width = (WIDTH * scale / ratio) + 'px';
+    canvas.style.height = (HEIGHT * scale / ratio) + 'px';
+    canvas.classList.toggle('shrunk', fit < 1);
+  }
+
+  function putRows(pixels, first, count) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * WIDTH * 4, count * WIDTH * 4);
+    context.putImageData(new ImageData(bytes, WIDTH, count), 0, first);
+    if (framesPut++ === 0) {
+      loading.hidden = true;
+      canvas.hidden = false;
+      canvas.focus();
+    }
+  }
+
+  function requestFrame() {
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame(() => {
+      frameAsked = false;
+      Module._page_animation_frame();
+      wake();
+    });
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- Input -----------------------------------------------------------------------
+
+  // The screen pixel under a pointer event; off the canvas while a button is
+  // held (the pointer is captured), which the backend clamps to the edge.
+  function reportPointer(event, buttons) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * WIDTH / box.width);
+    const y = Math.floor((event.clientY - box.top) * HEIGHT / box.height);
+    Module._page_pointer_event(x, y, buttons);
+    wake();
+  }
+
+  // Mouse, pen and finger alike: a finger down is the left button held where
+  // it touches. Only the first finger counts; others are not the mouse's.
+  function listenToPointer() {
+    canvas.addEventListener('pointerdown', (event) => {
+      if (!event.isPrimary) return;
+      event.preventDefault();
+      canvas.setPointerCapture(event.pointerId);
+      canvas.focus();
+      reportPointer(event, event.buttons);
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (event.isPrimary) reportPointer(event, event.buttons);
+    });
+    canvas.addEventListener('pointerup', (event) => {
+      if (event.isPrimary) reportPointer(event, event.buttons);
+    });
+    canvas.addEventListener('pointercancel', (event) => {
+      if (event.isPrimary) reportPointer(event, 0);
+    });
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  // ---- Files -------------------------------------------------------------------------
+
+  function sayOnce(text) {
+    if (!note.hidden) return;
+    note.textContent = text;
+    note.hidden = false;
+  }
+
+  function refuseStorage() {
+    storageKept = false;
+    sayOnce('This browser keeps no data for this page, so your scores will not be kept.');
+  }
+
+  // IndexedDB takes the saved folder in one transaction: the record there
+  // is the old one or the new one, never a mix.
+  function syncSaved() {
+    if (!storageKept) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) refuseStorage();
+      if (syncAgain) {
+        syncAgain = false;
+        syncSaved();
+      }
+    });
+  }
+
+  // The program writes the record under another name and renames it over
+  // record.txt: once the rename is done, the new record is complete.
+  function keepRecord() {
+    FS.writeFile(SAVED_FOLDER + '/' + RECORD, FS.readFile(PLAY_FOLDER + '/' + RECORD));
+    syncSaved();
+  }
+
+  function offerScreenShot() {
+    const bytes = FS.readFile(PLAY_FOLDER + '/' + SCREEN_SHOT);
+    if (shotUrl !== null) URL.revokeObjectURL(shotUrl);
+    shotUrl = URL.createObjectURL(new Blob([bytes], {type: 'image/bmp'}));
+    const link = document.createElement('a');
+    link.href = shotUrl;
+    link.download = SCREEN_SHOT;
+    link.click();
+  }
+
+  // The program's files are its own C library's; the page watches two
+  // moments: a rename onto record.txt and the close of screen.bmp written.
+  function watchFiles() {
+    const rename = FS.rename;
+    FS.rename = function(oldPath, newPath) {
+      rename.apply(this, arguments);
+      if (FS.lookupPath(newPath).path === PLAY_FOLDER + '/' + RECORD) keepRecord();
+    };
+    const close = FS.close;
+    FS.close = function(stream) {
+      const written = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
+      const path = stream.path;
+      close.apply(this, arguments);
+      if (written && path === PLAY_FOLDER + '/' + SCREEN_SHOT) offerScreenShot();
+    };
+  }
+
+  // Before the program starts: the saved folder read back from IndexedDB.
+  function loadSaved() {
+    FS.mkdir(SAVED_FOLDER);
+    FS.mount(IDBFS, {}, SAVED_FOLDER);
+    addRunDependency('saved');
+    FS.syncfs(true, (error) => {
+      if (error) refuseStorage();
+      removeRunDependency('saved');
+    });
+  }
+
+  function startProgram() {
+    FS.chdir(PLAY_FOLDER);
+    if (FS.analyzePath(SAVED_FOLDER + '/' + RECORD).exists)
+      FS.writeFile(RECORD, FS.readFile(SAVED_FOLDER + '/' + RECORD));
+    watchFiles();
+    listenToPointer();
+    ccall('main', 'number', [], [], {async: true}).then(end);
+  }
+
+  // ---- The end -----------------------------------------------------------------------
+
+  function showPicture(shown) {
+    if (!shown) canvas.hidden = true;
+  }
+
+  // The program has ended: its text screen in place of the picture.
+  function end(status) {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    loading.hidden = true;
+    canvas.hidden = true;
+    stage.hidden = true;
+    textScreen.textContent = output;
+    ending.hidden = false;
+    ending.querySelector('button').focus();
+    page.dataset.exitStatus = status;
+  }
+
+  Module.print = (line) => {
+    output += line + '\n';
+  };
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(loadSaved);
+  Module.onRuntimeInitialized = startProgram;
+  Module.onAbort = (what) => {
+    loading.textContent = 'The game stopped: ' + what;
+    loading.hidden = false;
+    canvas.hidden = true;
+  };
+
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.getElementById('new-game').addEventListener('click', () => location.reload());
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  return {
+    waitForHost: () => new Promise((resolve) => {
+      sleeper = resolve;
+    }),
+    wake,
+    requestFrame,
+    putRows,
+    showPicture,
+    toggleFullscreen,
+    end,
+    framesPut: () => framesPut,
+  };
+})();

@@ -1,0 +1,231 @@
+// The browser page that stands for the monitor, the mouse and the keyboard
+// of the DOS machine, and the end of the program.
+//
+// The page's own script (glue.js) owns the canvas, the pointer events, the
+// files kept in the browser's storage and the text screen; this side keeps
+// the machine's state. Nothing of the browser runs while the program runs:
+// the page delivers input only while the program waits in idle_wait or in
+// the console's waiting read, which yield to it (ASYNCIFY). What arrives is
+// queued and handed on in the main flow as the program resumes, packets to
+// the installed handler and keys to the console.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/desktop.h"
+#include "platform/dos.h"
+#include "platform/host/frame.h"
+#include "platform/host/pointer_packets.h"
+#include "platform/host/pointing_device.h"
+#include "platform/video_card.h"
+#include "platform/web/browser_keys.h"
+
+// ---- The page's script -------------------------------------------------------------
+
+// Yields to the browser until the page has something for the program: an
+// input event or the animation frame asked for. No timer is set: with
+// nothing due it waits as long as nothing happens.
+EM_ASYNC_JS(void, page_wait_for_host, (), { await Tarvolin.waitForHost(); });
+// Yields to the browser for good: the program has ended.
+EM_ASYNC_JS(void, page_halt, (), { await new Promise(() => {}); });
+EM_JS(void, page_wake, (), { Tarvolin.wake(); });
+// Asks for one animation frame, unless one is asked for already.
+EM_JS(void, page_request_frame, (), { Tarvolin.requestFrame(); });
+// Puts rows first to first + count - 1 of the 640-pixel RGBA picture at
+// pixels on the canvas.
+EM_JS(void, page_put_rows, (const uint32_t* pixels, int first, int count),
+      { Tarvolin.putRows(pixels, first, count); });
+EM_JS(void, page_show_picture, (bool shown), { Tarvolin.showPicture(shown); });
+EM_JS(void, page_toggle_fullscreen, (), { Tarvolin.toggleFullscreen(); });
+EM_JS(void, page_end, (int status), { Tarvolin.end(status); });
+
+namespace {
+
+// A pointer position and buttons as the page reported them.
+struct PointerState {
+    int x, y;         // screen pixels, may lie off the screen while captured
+    uint8_t buttons;  // bit 0 left (or a finger), bit 1 right, bit 2 middle
+};
+
+struct Page {
+    bool started = false;
+    Frame* frame = nullptr;
+    bool shown = false;            // a VESA mode is set
+    bool frame_requested = false;  // an animation frame is asked for and not yet come
+    bool frame_due = false;        // the animation frame came: put what changed
+    ChangedRows unput;             // rows converted since the last put
+
+    PointerReport report;
+    std::deque<PointerState> pointer;  // as the page reported them, oldest first
+    std::vector<PointerPacket> packets;
+
+    std::deque<uint8_t> console;
+};
+
+Page page;
+
+void add_rows(ChangedRows& rows, ChangedRows more) {
+    if (more.first == more.last) return;
+    if (rows.first == rows.last) {
+        rows = more;
+        return;
+    }
+    if (more.first < rows.first) rows.first = more.first;
+    if (more.last > rows.last) rows.last = more.last;
+}
+
+ChangedRows convert_changed_rows() {
+    return update_frame(*page.frame, video_card_memory(), video_card_bytes_per_scan_line(),
+                        video_card_dac());
+}
+
+// ---- The picture ---------------------------------------------------------------
+
+// At the animation frame: puts every row that changed since the last one.
+void put_frame() {
+    page.frame_due = false;
+    if (!page.shown) return;
+    add_rows(page.unput, convert_changed_rows());
+    if (page.unput.first == page.unput.last) return;
+    page_put_rows(page.frame->pixels, page.unput.first, page.unput.last - page.unput.first);
+    page.unput = ChangedRows{};
+}
+
+// Between animation frames: asks for one when the picture changed. The rows
+// converted here wait for the frame; once it is asked for, the comparison is
+// left to the frame itself.
+void ask_for_frame_if_changed() {
+    if (!page.shown || page.frame_requested) return;
+    add_rows(page.unput, convert_changed_rows());
+    if (page.unput.first == page.unput.last) return;
+    page.frame_requested = true;
+    page_request_frame();
+}
+
+void on_mode_change(uint16_t mode) {
+    bool graphics = mode >= 0x0100;
+    if (graphics == page.shown) return;
+    page.shown = graphics;
+    if (graphics) page.frame->valid = false;  // the canvas shows nothing of this memory yet
+    page_show_picture(graphics);
+}
+
+// ---- Input -------------------------------------------------------------------------
+
+// Hands what the page reported to the machine, in the main flow. A press or
+// a release is reported after the move to its place, in a packet of its own,
+// so that it happens where the pointer (or the finger) is.
+void take_host_input() {
+    while (!page.pointer.empty()) {
+        PointerState state = page.pointer.front();
+        page.pointer.pop_front();
+        if (!pointing_device_listening()) continue;
+        page.packets.clear();
+        report_pointer(page.report, state.x, state.y, page.report.buttons, page.packets);
+        report_pointer(page.report, state.x, state.y, state.buttons, page.packets);
+        deliver_packets(page.packets);
+    }
+    if (page.frame_due) put_frame();
+}
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    BrowserKeyPress press;
+    press.code = event->code;
+    press.key = event->key;
+    press.shift = event->shiftKey != 0;
+    press.ctrl = event->ctrlKey != 0;
+    press.alt = event->altKey != 0;
+    press.meta = event->metaKey != 0;
+    BrowserKeyAction action = browser_key_action(press);
+    // The page's full screen must be asked for while the key's event is handled.
+    if (action.toggle_fullscreen && !event->repeat) page_toggle_fullscreen();
+    if (!action.console.empty()) {
+        page.console.insert(page.console.end(), action.console.begin(), action.console.end());
+        page_wake();
+    }
+    return action.prevent_default ? EM_TRUE : EM_FALSE;
+}
+
+// Starts with the first BIOS call: the picture's memory and the keys, which
+// the canvas takes while it has the focus.
+void start_page() {
+    if (page.started) return;
+    page.started = true;
+    page.frame = new Frame;
+    page.frame->byte_order_rgba = true;
+    emscripten_set_keydown_callback("#screen", nullptr, EM_FALSE, on_key_down);
+}
+
+void on_bios_call(const char*) {
+    start_page();
+}
+
+// Waits for the page, then takes what it brought.
+void wait_for_host() {
+    ask_for_frame_if_changed();
+    if (page.pointer.empty() && page.console.empty() && !page.frame_due) page_wait_for_host();
+    take_host_input();
+}
+
+const bool hooks_installed = [] {
+    set_bios_call_hook(on_bios_call);
+    set_mode_change_hook(on_mode_change);
+    return true;
+}();
+
+}  // namespace
+
+// ---- What the page's script calls ------------------------------------------------------
+
+// A pointer move, press or release over the canvas, in screen pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer_event(int x, int y, int buttons) {
+    page.pointer.push_back({x, y, static_cast<uint8_t>(buttons & 0x07)});
+}
+
+// The animation frame asked for has come.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
+    page.frame_requested = false;
+    page.frame_due = true;
+}
+
+// ---- Console, interrupt 21h -----------------------------------------------------------
+
+uint8_t console_key_waiting() {
+    (void)hooks_installed;
+    return page.console.empty() ? 0x00 : 0xFF;
+}
+
+uint8_t console_read_byte() {
+    start_page();
+    while (page.console.empty()) wait_for_host();
+    uint8_t byte = page.console.front();
+    page.console.pop_front();
+    return byte;
+}
+
+// ---- Desktop ----------------------------------------------------------------------------
+
+// Closing the tab ends the page at once, with nothing left to do: the record
+// is kept in the browser's storage as each write completes. So the page
+// never asks the program to end, and the handler is not needed.
+void set_close_handler(CloseHandler) {}
+
+void idle_wait() {
+    start_page();
+    wait_for_host();
+}
+
+// ---- Exit -------------------------------------------------------------------------------
+
+// The page shows what the program printed in place of the canvas; the
+// program, its stack and its memory stay as they are, never resumed.
+void exit_program(int status) {
+    std::fflush(stdout);
+    page_end(status);
+    page_halt();
+    __builtin_unreachable();
+}
