@@ -71,3 +71,8 @@ ScreenPoint screen_point(const PictureLayout& layout, int x, int y) {
     point.y = std::clamp(dy / layout.scale, 0, FRAME_HEIGHT - 1);
     return point;
 }
+
+DrawablePoint drawable_point(const PictureLayout& layout, int x, int y) {
+    return {layout.x + x * layout.scale + layout.scale / 2,
+            layout.y + y * layout.scale + layout.scale / 2};
+}

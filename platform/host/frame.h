@@ -56,3 +56,11 @@ struct ScreenPoint {
 };
 
 ScreenPoint screen_point(const PictureLayout& layout, int x, int y);
+
+// The drawable position at the middle of screen pixel (x, y), which
+// screen_point maps back to that pixel.
+struct DrawablePoint {
+    int x = 0, y = 0;
+};
+
+DrawablePoint drawable_point(const PictureLayout& layout, int x, int y);

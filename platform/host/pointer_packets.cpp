@@ -44,3 +44,27 @@ void report_pointer(PointerReport& report, int x, int y, uint8_t buttons,
     report.y = static_cast<int16_t>(y);
     report.buttons = buttons;
 }
+
+bool follow_arrow_key(PointerReport& report, uint8_t scan_code) {
+    int dx = 0, dy = 0;
+    switch (scan_code) {
+        case 0x48:
+            dy = -1;
+            break;
+        case 0x4B:
+            dx = -1;
+            break;
+        case 0x4D:
+            dx = 1;
+            break;
+        case 0x50:
+            dy = 1;
+            break;
+        default:
+            return false;
+    }
+    report.x = static_cast<int16_t>(std::clamp(report.x + dx, 0, SCREEN_WIDTH - 1));
+    report.y = static_cast<int16_t>(std::clamp(report.y + dy, 0, SCREEN_HEIGHT - 1));
+    report.buttons = 0;
+    return true;
+}

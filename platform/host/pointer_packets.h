@@ -28,3 +28,12 @@ struct PointerReport {
 // among them. The buttons go with every packet.
 void report_pointer(PointerReport& report, int x, int y, uint8_t buttons,
                     std::vector<PointerPacket>& packets);
+
+// The system moves its pointer by one pixel for each arrow key it reads from
+// the console (0, then 48h up, 4Bh left, 4Dh right or 50h down), clamped to
+// the screen, and reports both buttons up. Called as the system reads the
+// key's scan code, this makes the same move in the report, so that the report
+// stays where the system's pointer is and the next host position is measured
+// from there: the difference sent then puts the system's pointer under the
+// host's again. False, with the report unchanged, for any other scan code.
+bool follow_arrow_key(PointerReport& report, uint8_t scan_code);

@@ -31,6 +31,11 @@ namespace {
 constexpr int LARGEST_START_SCALE = 3;
 constexpr int FALLBACK_REFRESH_RATE = 60;  // when the display doesn't say
 
+struct ConsoleByte {
+    uint8_t byte;
+    bool scan_code;  // the second byte of an extended key
+};
+
 struct Desktop {
     bool started = false;
     bool available = false;  // window, renderer and texture could be had
@@ -52,7 +57,7 @@ struct Desktop {
     PointerReport report;
     std::vector<PointerPacket> packets;
 
-    std::deque<uint8_t> console;
+    std::deque<ConsoleByte> console;
     CloseHandler close_handler = nullptr;
 };
 
@@ -211,22 +216,54 @@ void on_mode_change(uint16_t mode) {
 
 // ---- Host events -------------------------------------------------------------------
 
+// Where the picture lies in the window. Window coordinates (those of host
+// pointer events) and drawable pixels differ on high-density displays.
+struct WindowMapping {
+    int window_width = 0, window_height = 0;  // window coordinates
+    int width = 0, height = 0;                // drawable pixels
+    PictureLayout layout;                     // in drawable pixels
+};
+
+bool window_mapping(WindowMapping& mapping) {
+    SDL_GetWindowSize(desktop.window, &mapping.window_width, &mapping.window_height);
+    SDL_GetRendererOutputSize(desktop.renderer, &mapping.width, &mapping.height);
+    if (mapping.window_width <= 0 || mapping.window_height <= 0 || mapping.width <= 0 ||
+        mapping.height <= 0)
+        return false;
+    mapping.layout = layout_picture(mapping.width, mapping.height);
+    return true;
+}
+
 // Moves the reported pointer to the screen pixel under window position
 // (x, y). While the device is off nothing is reported, so the first move
 // after it is switched on carries the whole difference.
 void pointer_at(int x, int y) {
-    int window_width = 0, window_height = 0, width = 0, height = 0;
-    SDL_GetWindowSize(desktop.window, &window_width, &window_height);
-    SDL_GetRendererOutputSize(desktop.renderer, &width, &height);
-    if (window_width <= 0 || window_height <= 0) return;
-    // Window coordinates to drawable pixels, which differ on high-density displays.
-    ScreenPoint point = screen_point(layout_picture(width, height), x * width / window_width,
-                                     y * height / window_height);
+    WindowMapping mapping;
+    if (!window_mapping(mapping)) return;
+    ScreenPoint point = screen_point(mapping.layout, x * mapping.width / mapping.window_width,
+                                     y * mapping.height / mapping.window_height);
     show_host_pointer(!point.on_picture);
     if (!pointing_device_listening()) return;
     desktop.packets.clear();
     report_pointer(desktop.report, point.x, point.y, desktop.buttons, desktop.packets);
     deliver_packets(desktop.packets);
+}
+
+// The system has moved its pointer by an arrow key's nudge, and the report
+// with it. The host pointer is moved to follow while it is over the picture
+// (hidden there, so the player sees only the system's pointer): the nudge then
+// stays where the player put it, and the next move of the mouse goes on from
+// there. Over the bars or outside the window the host pointer is the
+// player's and stays put; so it does where the host can't move it (Wayland).
+// There the next host move brings the system's pointer back under the
+// host's, since the report knows of the nudge. The move's own motion event
+// lands on the reported pixel and sends nothing.
+void follow_nudge_with_host_pointer() {
+    WindowMapping mapping;
+    if (desktop.host_pointer_shown || !window_mapping(mapping)) return;
+    DrawablePoint point = drawable_point(mapping.layout, desktop.report.x, desktop.report.y);
+    SDL_WarpMouseInWindow(desktop.window, point.x * mapping.window_width / mapping.width,
+                          point.y * mapping.window_height / mapping.height);
 }
 
 uint8_t button_bit(Uint8 button) {
@@ -310,7 +347,8 @@ void handle_event(const SDL_Event& event) {
                 break;
             }
             ConsoleKey key = console_bytes_for_key(usage, modifiers);
-            desktop.console.insert(desktop.console.end(), key.bytes, key.bytes + key.count);
+            for (uint8_t i = 0; i < key.count; ++i)
+                desktop.console.push_back({key.bytes[i], key.count == 2 && i == 1});
             break;
         }
         case SDL_TEXTINPUT: {
@@ -318,7 +356,7 @@ void handle_event(const SDL_Event& event) {
             if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
             std::vector<uint8_t> bytes;
             console_bytes_for_text(event.text.text, bytes);
-            desktop.console.insert(desktop.console.end(), bytes.begin(), bytes.end());
+            for (uint8_t byte : bytes) desktop.console.push_back({byte, false});
             break;
         }
         default:
@@ -394,9 +432,14 @@ uint8_t console_read_byte() {
         present_if_changed();
         wait_for_events();
     }
-    uint8_t byte = desktop.console.front();
+    ConsoleByte next = desktop.console.front();
     desktop.console.pop_front();
-    return byte;
+    // The system moves its pointer for an arrow key as soon as it has read
+    // the scan code, before any more host input is gathered; the report takes
+    // the same move now, so both clamp at the screen's edges alike.
+    if (next.scan_code && follow_arrow_key(desktop.report, next.byte))
+        follow_nudge_with_host_pointer();
+    return next.byte;
 }
 
 // ---- Desktop ----------------------------------------------------------------------------

@@ -149,4 +149,22 @@ TEST(FrameLayout, DrawablePositionsMapToScreenPixels) {
     EXPECT_EQ(below.y, 479);
 }
 
+// Where a nudged pointer puts the host pointer: a drawable position that
+// maps back to the same screen pixel, on the picture, at every scale.
+TEST(FrameLayout, ScreenPixelsMapToDrawablePositionsOnThemselves) {
+    for (const LayoutCase& c : {LayoutCase{640, 480, 0, 0, 1}, LayoutCase{1920, 1080, 320, 60, 2},
+                                LayoutCase{1920, 1440, 0, 0, 3}}) {
+        PictureLayout layout = layout_picture(c.width, c.height);
+        for (int x : {0, 1, 320, 638, 639}) {
+            for (int y : {0, 1, 240, 478, 479}) {
+                DrawablePoint middle = drawable_point(layout, x, y);
+                ScreenPoint back = screen_point(layout, middle.x, middle.y);
+                EXPECT_TRUE(back.on_picture);
+                EXPECT_EQ(back.x, x) << "scale " << c.scale;
+                EXPECT_EQ(back.y, y) << "scale " << c.scale;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -132,4 +132,71 @@ TEST(PointerPackets, ButtonsHeldGoWithEveryPacketOfADrag) {
     EXPECT_EQ(total(packets).dy, 479);
 }
 
+// ---- Arrow-key nudges ----------------------------------------------------------------
+
+// The system's pointer as it moves for packets and arrow keys: each move
+// added, then clamped to the screen.
+struct SystemPointer {
+    int x = 0, y = 0;
+    void move(Move by) {
+        x = std::clamp(x + by.dx, 0, 639);
+        y = std::clamp(y + by.dy, 0, 479);
+    }
+    void take(const std::vector<PointerPacket>& packets) {
+        for (const PointerPacket& packet : packets) move(decode(packet));
+    }
+};
+
+struct ArrowKey {
+    uint8_t scan_code;
+    Move nudge;
+};
+
+const ArrowKey arrow_keys[] = {{0x48, {0, -1}}, {0x4B, {-1, 0}}, {0x4D, {1, 0}}, {0x50, {0, 1}}};
+
+// From the middle, each edge and each corner, nudges in every direction
+// (three of each, so that some push against an edge), each followed by host
+// moves: the report stays where the system's pointer is, and the next host
+// position puts the system's pointer exactly under the host's.
+TEST(PointerNudges, NextHostMovePutsTheSystemsPointerUnderTheHostsAgain) {
+    const Move starts[] = {{320, 240}, {0, 240}, {639, 240}, {320, 0},  {320, 479},
+                           {0, 0},     {639, 0}, {0, 479},   {639, 479}};
+    for (Move start : starts) {
+        for (const ArrowKey& key : arrow_keys) {
+            PointerReport report;
+            SystemPointer system;
+            std::vector<PointerPacket> packets;
+            report_pointer(report, start.dx, start.dy, 0x01, packets);
+            system.take(packets);
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(follow_arrow_key(report, key.scan_code));
+                system.move(key.nudge);
+                EXPECT_EQ(report.x, system.x) << "from " << start.dx << ", " << start.dy;
+                EXPECT_EQ(report.y, system.y) << "from " << start.dx << ", " << start.dy;
+                EXPECT_EQ(report.buttons, 0) << "the system's nudge reports the buttons up";
+            }
+            // Back to where the host pointer stayed, then somewhere else.
+            for (Move host : {start, Move{100, 50}}) {
+                packets.clear();
+                report_pointer(report, host.dx, host.dy, 0, packets);
+                system.take(packets);
+                EXPECT_EQ(system.x, host.dx) << "from " << start.dx << ", " << start.dy;
+                EXPECT_EQ(system.y, host.dy) << "from " << start.dx << ", " << start.dy;
+            }
+        }
+    }
+}
+
+TEST(PointerNudges, OtherScanCodesLeaveTheReport) {
+    PointerReport report;
+    std::vector<PointerPacket> packets;
+    report_pointer(report, 10, 20, 0x01, packets);
+    for (uint8_t scan_code : {0x3B, 0x47, 0x49, 0x4C, 0x4F, 0x51}) {
+        EXPECT_FALSE(follow_arrow_key(report, scan_code));
+        EXPECT_EQ(report.x, 10);
+        EXPECT_EQ(report.y, 20);
+        EXPECT_EQ(report.buttons, 0x01);
+    }
+}
+
 }  // namespace
