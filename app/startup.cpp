@@ -18,7 +18,12 @@
 // has a display to put back and a pointing device to switch off.
 static bool display_opened;
 
-void refuse_missing_file(const char* path) {
+// Ends the program with status 1 because a data file it can't run without
+// could not be read: the pointing device is switched off and the display put
+// back if start-up had got that far, then "can't read <path>.\n" is written,
+// so that the line is seen on the text screen and the game never runs
+// half-drawn.
+[[noreturn]] static void refuse_missing_file(const char* path) {
     if (display_opened) {
         disable_pointing_device();
         close_display();
@@ -54,7 +59,8 @@ void start_up() {
     init_pointer_records();
     if (const char* missing = init_desktop()) refuse_missing_file(missing);
     init_message_queue();
-    create_game_windows();
+    set_exit_action(quit_event_loop);
+    if (const char* missing = create_game_windows()) refuse_missing_file(missing);
     set_close_handler(post_exit_command);
 }
 

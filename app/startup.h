@@ -10,8 +10,9 @@ constexpr const char* POINTER_IMAGE_FILE = "brimsett.dat\\cursor.bmp";
 // Brings the system up, each step needing the ones before it: the pointer
 // image and the system font are read, the display opened, the pointing device
 // enabled, the pointer records, the desktop and the message queue created,
-// and the game's windows built with a first board dealt. Last, closing the
-// desktop window is made to post the Exit command. Ends the program instead
+// the Exit command made to end the main loop, and the game's windows built
+// with a first board dealt. Last, closing the desktop window is made to post
+// the Exit command. Ends the program instead
 // when the display refuses or a data file can't be read.
 void start_up();
 // Switches the pointing device off, then puts back the video mode and state
@@ -19,12 +20,3 @@ void start_up();
 void shut_down();
 // start_up, run_main_loop, shut_down; the exit status, 0.
 int run_tarvolin();
-
-// ---- Refusing to start -----------------------------------------------------------
-
-// Ends the program with status 1 because a data file it can't run without
-// could not be read: the pointing device is switched off and the display put
-// back if start-up had got that far, then "can't read <path>.\n" is written,
-// so that the line is seen on the text screen and the game never runs
-// half-drawn.
-[[noreturn]] void refuse_missing_file(const char* path);

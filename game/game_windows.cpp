@@ -1,7 +1,5 @@
 #include "game/game_windows.h"
 
-#include "app/main_loop.h"
-#include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/help.h"
@@ -20,11 +18,10 @@ static constexpr const char* SCORE_CAPTION = "Score : ";
 
 static Window* the_game_window;
 static Window* command_items[GAME_COMMAND_COUNT];
+static void (*exit_action)();  // the application's; null until it registers one
 
-Bitmap* load_game_picture(const char* path) {
-    Bitmap* picture = load_bmp(path);
-    if (picture == nullptr) refuse_missing_file(path);
-    return picture;
+void set_exit_action(void (*end_program)()) {
+    exit_action = end_program;
 }
 
 Window* command_item(GameCommand command) {
@@ -51,8 +48,9 @@ static void retry_game_command(void*, uint16_t code, void*) {
     if (code == MSG_COMMAND) start_game(0);
 }
 
+// Before the application has registered its action, Exit does nothing.
 static void exit_command(void*, uint16_t code, void*) {
-    if (code == MSG_COMMAND) quit_event_loop();
+    if (code == MSG_COMMAND && exit_action != nullptr) exit_action();
 }
 
 static void show_record_command(void*, uint16_t code, void*) {
@@ -107,18 +105,19 @@ static void build_menus(Window* bar) {
     add_command("Hide", help, COMMAND_HIDE_HELP, hide_help_command);
 }
 
-void create_game_windows() {
+const char* create_game_windows() {
     // A cell's picture is drawn 18 × 18, whole, over what its square showed
     // before; a smaller one would leave part of the square as it was, so it
     // is refused as a file that can't be read is.
     for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; colour++) {
-        Bitmap* picture = load_game_picture(CELL_IMAGE_FILES[colour]);
-        if (picture->width < CELL_PICTURE_SIZE || picture->height < CELL_PICTURE_SIZE) {
-            refuse_missing_file(CELL_IMAGE_FILES[colour]);
+        Bitmap* picture = load_bmp(CELL_IMAGE_FILES[colour]);
+        if (picture == nullptr || picture->width < CELL_PICTURE_SIZE ||
+            picture->height < CELL_PICTURE_SIZE) {
+            return CELL_IMAGE_FILES[colour];
         }
         set_cell_image(colour, picture);
     }
-    load_help_pages();
+    if (const char* missing = load_help_pages()) return missing;
 
     deal_board(1);
 
@@ -140,5 +139,5 @@ void create_game_windows() {
     place_child(the_game_window, root_window(), 10, 10);
 
     create_record_window();
-    create_help_window();
+    return create_help_window();
 }

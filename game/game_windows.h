@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-struct Bitmap;
 struct Window;
 
 // ---- Building ------------------------------------------------------------------
@@ -14,13 +13,16 @@ struct Window;
 // seed from the clock, and attaches to the root, back to front: the game
 // window at (10, 10), the Record window at (400, 10) and the Help window at
 // (100, 200). Once, at start-up, after the desktop and the message queue.
-// A cell picture smaller than 18 × 18 is refused by name, as a missing one is.
-void create_game_windows();
+//
+// Every picture is a file the game can't run without. Returns null when all
+// was built; otherwise the file text of the first picture that could not be
+// read, or of a cell picture smaller than 18 × 18, at once, with nothing
+// built that would need it, so that start-up can refuse to run and name it.
+const char* create_game_windows();
 
-// A picture the game can't run without: when the file can't be read the
-// program refuses to go on and names it, rather than draw a board or a page
-// with a picture missing.
-Bitmap* load_game_picture(const char* path);
+// What Exit does: end_program is the application's, which ends its main
+// loop. Registered once, before the first message is dispatched.
+void set_exit_action(void (*end_program)());
 
 // ---- Commands ----------------------------------------------------------------------
 //
@@ -29,7 +31,7 @@ Bitmap* load_game_picture(const char* path);
 // chosen.
 //   New Game     deals from a new clock seed,  } both show the score "0" and
 //   Retry Game   deals the last seed again     } repaint the game window
-//   Exit         sets the main loop's quit flag
+//   Exit         calls the application's exit action
 //   Show / Hide  change only the Record or Help window's visible flag: it
 //                keeps its place and its position in the stacking order
 

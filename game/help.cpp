@@ -1,7 +1,7 @@
 #include "game/help.h"
 
-#include "game/game_windows.h"
 #include "gfx/bitmap.h"
+#include "gfx/bmp.h"
 #include "widgets/font.h"
 #include "widgets/framed_window.h"
 #include "widgets/panel.h"
@@ -43,10 +43,12 @@ static Bitmap* help_pages[HELP_PAGE_COUNT];  // loaded once, kept for the run
 static int16_t page_index;                   // the page shown, 0 to 5
 static Window* the_help_window;
 
-void load_help_pages() {
+const char* load_help_pages() {
     for (int16_t page = 0; page < HELP_PAGE_COUNT; page++) {
-        help_pages[page] = load_game_picture(HELP_PAGE_FILES[page]);
+        help_pages[page] = load_bmp(HELP_PAGE_FILES[page]);
+        if (help_pages[page] == nullptr) return HELP_PAGE_FILES[page];
     }
+    return nullptr;
 }
 
 Window* help_window() {
@@ -76,7 +78,7 @@ static void next_page_handler(void*, uint16_t code, void*) {
     invalidate_window(the_help_window);
 }
 
-Window* create_help_window() {
+const char* create_help_window() {
     int16_t caption_width = 0;
     for (const char* caption : HELP_CAPTIONS) {
         int16_t width = text_width(caption, system_font());
@@ -88,12 +90,14 @@ Window* create_help_window() {
     add_handler(panel, 0, help_paint_handler);
     the_help_window = create_framed_window("Help", panel);
 
-    Window* next_button = create_push_button(create_image(load_game_picture(NEXT_BUTTON_FILE)));
+    Bitmap* next_picture = load_bmp(NEXT_BUTTON_FILE);
+    if (next_picture == nullptr) return NEXT_BUTTON_FILE;
+    Window* next_button = create_push_button(create_image(next_picture));
     add_handler(next_button, 0, next_page_handler);
     place_child(next_button, panel,
                 static_cast<int16_t>(panel->width - next_button->width - BUTTON_INSET),
                 static_cast<int16_t>(panel->height - next_button->height - BUTTON_INSET));
 
     place_child(the_help_window, root_window(), 100, 200);
-    return the_help_window;
+    return nullptr;
 }

@@ -22,13 +22,16 @@ extern const char* const HELP_CAPTIONS[HELP_PAGE_COUNT];
 // ---- Building ------------------------------------------------------------------
 
 // Loads the six page pictures; first of all, with the cell pictures, so that
-// the window can be built later without touching the disk for them.
-void load_help_pages();
+// the window can be built later without touching the disk for them. Null when
+// all were read, otherwise the file text of the first that could not be.
+const char* load_help_pages();
 // Builds the Help window around a panel sized by page 0 and the widest
 // caption, with the next button 5 pixels in from the panel's right and bottom
 // edges, and attaches it to the root at (100, 200), in front of the windows
-// there. After the pages are loaded.
-Window* create_help_window();
+// there. After the pages are loaded. Null when the window was built;
+// NEXT_BUTTON_FILE, with nothing attached, when the button's picture could
+// not be read.
+const char* create_help_window();
 // The window create_help_window built, for showing and hiding it; null before.
 Window* help_window();
 
