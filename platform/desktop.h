@@ -9,6 +9,7 @@ using CloseHandler = void (*)();
 // window or the process is asked to end.
 void set_close_handler(CloseHandler handler);
 
-// Presents the frame if it changed, then waits until host input arrives or
-// one frame's time has passed.
+// Presents the frame if it changed, then waits until host input arrives. A
+// present held back by the display's refresh ends the wait when it is due;
+// input gathered earlier and not yet taken by the machine ends it at once.
 void idle_wait();

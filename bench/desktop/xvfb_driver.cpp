@@ -2,9 +2,10 @@
 // frame is presented after the program starts, how long after a host pointer
 // event the frame that shows the pointer there is presented, and how much
 // processor time the game takes while nothing happens, beside a build whose
-// loop spins as the DOS loop does. Prints its lines of the table.
+// loop spins as the DOS loop does and one whose idle wait ends after a frame.
+// Prints its lines of the table.
 //
-//   xvfb_driver PLAY_FOLDER GAME TIMING_BUILD SPINNING_BUILD
+//   xvfb_driver PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD
 //
 // The X screen is to be 640 × 480, so that the window opens at scale 1 in its
 // top-left corner and screen positions are the game's own.
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -211,23 +213,19 @@ Latency pointer_latency(const std::string& play_folder, const std::string& timin
     return latency;
 }
 
-// Processor time (user and system) of a process, in seconds.
+// Processor time of a process over all of its threads, in seconds: the sum
+// of the scheduler's run time of each (the first field of
+// /proc/PID/task/TID/schedstat, in nanoseconds).
 double cpu_seconds(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // Fields after the command's closing parenthesis; utime and stime are
-    // the 14th and 15th of the line.
-    std::istringstream rest(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double user = 0, system = 0;
-    for (int number = 3; rest >> field; ++number) {
-        if (number == 14) user = std::stod(field);
-        if (number == 15) {
-            system = std::stod(field);
-            break;
-        }
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double nanoseconds = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double run = 0;
+        if (schedstat >> run) nanoseconds += run;
     }
-    return (user + system) / double(sysconf(_SC_CLK_TCK));
+    return nanoseconds / 1e9;
 }
 
 // The share of one core the program takes over ten seconds in which nothing
@@ -246,18 +244,21 @@ double idle_cpu(const std::string& play_folder, const std::string& program) {
 
 std::string percent(double share) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f %%", share * 100);
+    std::snprintf(text, sizeof text, "%.3g %%", share * 100);
     return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s PLAY_FOLDER GAME TIMING_BUILD SPINNING_BUILD\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr,
+                     "usage: %s PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD\n",
+                     argv[0]);
         return 2;
     }
-    std::string play_folder = argv[1], game = argv[2], timing = argv[3], spinning = argv[4];
+    std::string play_folder = argv[1], game = argv[2], timing = argv[3], frame_wait = argv[4],
+                spinning = argv[5];
     signal(SIGPIPE, SIG_IGN);
 
     print_section("The game under Xvfb");
@@ -297,10 +298,13 @@ int main(int argc, char** argv) {
                   format_duration(FRAME_NS), latency.worst_ns / FRAME_NS, at_most(1.0)});
 
     double idle = idle_cpu(play_folder, game);
+    double woken = idle_cpu(play_folder, frame_wait);
     double spin = idle_cpu(play_folder, spinning);
-    print_figure({"processor while idle for 10 s, the game", percent(idle), "one core", "100 %",
-                  idle, below(0.01)});
-    print_figure({"processor while idle for 10 s, the game", percent(idle),
-                  "a build whose loop spins", percent(spin), idle / spin, Target{}});
+    const char* name = "processor while idle for 10 s, all threads, the game";
+    print_figure({name, percent(idle), "one core", "100 %", idle, below(0.001)});
+    print_figure({name, percent(idle), "a build whose idle wait ends after a frame",
+                  percent(woken), idle / woken, Target{}});
+    print_figure({name, percent(idle), "a build whose loop spins", percent(spin), idle / spin,
+                  Target{}});
     return 0;
 }

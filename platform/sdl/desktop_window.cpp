@@ -48,10 +48,14 @@ struct Desktop {
     bool host_pointer_shown = true;
 
     Uint64 refresh_ticks = 0;  // performance-counter ticks per display refresh
-    Uint32 frame_ms = 17;      // one refresh, rounded up to whole milliseconds
     Uint64 last_present = 0;   // performance counter at the last present
     unsigned long frames_presented = 0;
     Uint64 last_pump_ms = 0;
+    // Host input was handed to the machine (packets, console bytes, a close
+    // request) since the last idle wait returned. The system takes it in
+    // the loop turn after the gathering, so the next idle wait must not
+    // block on it.
+    bool input_handed_over = false;
 
     uint8_t buttons = 0;  // host buttons held, in packet bits
     PointerReport report;
@@ -115,6 +119,35 @@ bool start_video_driver() {
     return false;
 }
 
+void note_termination(int);
+
+// Starts SDL's video with SDL's own handlers of SIGINT and SIGTERM in place
+// of ours: SDL turns the signal into a quit event, which also ends a wait
+// for host input that has no timeout, where a flag of ours would go unseen
+// until the next input. SDL installs its handlers only where none is set,
+// so ours are taken down for the start, with both signals blocked so that
+// none takes its default action in between; one that came meanwhile is
+// delivered to SDL's handler once they are unblocked. Where SDL fails to
+// start, or is told by its environment to leave signals alone, ours are put
+// back; a wait with no timeout then sees the request with the next input.
+bool start_host_library() {
+    sigset_t termination, previous;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGINT);
+    sigaddset(&termination, SIGTERM);
+    sigprocmask(SIG_BLOCK, &termination, &previous);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    bool started = start_video_driver();
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action;
+        sigaction(signal, nullptr, &action);
+        if (action.sa_handler == SIG_DFL) std::signal(signal, note_termination);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return started;
+}
+
 // Brings up the host's video on the first use of the machine. The window is
 // made at once but stays hidden until a VESA mode is set, so that a refusal
 // in text mode never flashes one, while a host that can't give a window is
@@ -125,7 +158,7 @@ void start_host_video() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // a present never stalls the main loop
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (!start_video_driver()) return give_up("no window can be opened");
+    if (!start_host_library()) return give_up("no window can be opened");
     int scale = start_scale();
     desktop.window = SDL_CreateWindow("Tarvolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       FRAME_WIDTH * scale, FRAME_HEIGHT * scale,
@@ -144,7 +177,6 @@ void start_host_video() {
     int rate = FALLBACK_REFRESH_RATE;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
     desktop.refresh_ticks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
-    desktop.frame_ms = static_cast<Uint32>((1000 + rate - 1) / rate);
     desktop.frame = new Frame;
     SDL_StartTextInput();
     // SDL is deliberately not shut down at exit: destroying the window there
@@ -176,11 +208,16 @@ void render() {
 
 // Converts and uploads the rows that changed and presents, unless nothing
 // changed or the last present was less than one display refresh ago; what
-// is held back then goes with a later call.
-void present_if_changed() {
-    if (!desktop.available || !desktop.shown) return;
+// is held back then goes with a later call. Returns the milliseconds until
+// a held-back present may go, rounded up, or -1 when none was held back.
+int present_if_changed() {
+    if (!desktop.available || !desktop.shown) return -1;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (desktop.frames_presented != 0 && now - desktop.last_present < desktop.refresh_ticks) return;
+    Uint64 since = now - desktop.last_present;
+    if (desktop.frames_presented != 0 && since < desktop.refresh_ticks) {
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        return static_cast<int>(((desktop.refresh_ticks - since) * 1000 + frequency - 1) / frequency);
+    }
     ChangedRows rows = update_frame(*desktop.frame, video_card_memory(),
                                     video_card_bytes_per_scan_line(), video_card_dac());
     if (rows.first != rows.last) {
@@ -189,12 +226,13 @@ void present_if_changed() {
                           &desktop.frame->pixels[rows.first * FRAME_WIDTH],
                           FRAME_WIDTH * static_cast<int>(sizeof(uint32_t)));
     } else if (!desktop.needs_present) {
-        return;
+        return -1;
     }
     render();
     desktop.needs_present = false;
     desktop.last_present = now;
     ++desktop.frames_presented;
+    return -1;
 }
 
 void on_mode_change(uint16_t mode) {
@@ -374,18 +412,23 @@ void note_termination(int) {
 
 void pump_events() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle_event(event);
+    while (SDL_PollEvent(&event)) {
+        handle_event(event);
+        desktop.input_handed_over = true;
+    }
     desktop.last_pump_ms = SDL_GetTicks64();
     if (termination_requested != 0) {
         termination_requested = 0;
         request_close();
+        desktop.input_handed_over = true;
     }
 }
 
-// Waits up to one frame's time for host input, then takes all that came.
-void wait_for_events() {
+// Waits up to timeout_ms for host input, or with -1 until it arrives, then
+// takes all that came.
+void wait_for_events(int timeout_ms) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(desktop.frame_ms))) handle_event(event);
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) handle_event(event);
     pump_events();
 }
 
@@ -398,8 +441,8 @@ void on_bios_call(const char*) {
 // library is up: during start-up (the font alone takes a while to read) their
 // default action would kill the program outright. Their handler only notes
 // the request; the first gathering of host events acts on it as on closing
-// the window, so the program ends as Exit ends it. The host library leaves
-// handlers that are already set in place.
+// the window, so the program ends as Exit ends it. Once the host library is
+// up its own handlers take over (start_host_library).
 const bool hooks_installed = [] {
     set_bios_call_hook(on_bios_call);
     set_mode_change_hook(on_mode_change);
@@ -429,8 +472,8 @@ uint8_t console_read_byte() {
         return byte == EOF ? 0x1A : static_cast<uint8_t>(byte);
     }
     while (desktop.console.empty()) {
-        present_if_changed();
-        wait_for_events();
+        int present_due_ms = present_if_changed();
+        wait_for_events(present_due_ms);
     }
     ConsoleByte next = desktop.console.front();
     desktop.console.pop_front();
@@ -448,11 +491,15 @@ void set_close_handler(CloseHandler handler) {
     desktop.close_handler = handler;
 }
 
+// Blocks with no timeout when no present is held back and the machine has
+// taken all the host input there was: the program then costs nothing until
+// the user does something.
 void idle_wait() {
     start_host_video();
     if (!desktop.available) return;
-    present_if_changed();
-    wait_for_events();
+    int present_due_ms = present_if_changed();
+    wait_for_events(desktop.input_handed_over ? 0 : present_due_ms);
+    desktop.input_handed_over = false;
 }
 
 bool desktop_window_shown() {
