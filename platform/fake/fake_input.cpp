@@ -24,6 +24,7 @@ PointingDevice pointing_device;
 std::deque<uint8_t> console_bytes;
 CloseHandler close_handler = nullptr;
 unsigned long idle_waits = 0;
+void (*next_idle_action)() = nullptr;  // run once by the next idle wait
 
 void log_with_byte(const char* function, uint8_t value) {
     char call[16];
@@ -111,6 +112,14 @@ void fake_close_window() {
 
 void idle_wait() {
     ++idle_waits;
+    if (void (*action)() = next_idle_action) {
+        next_idle_action = nullptr;
+        action();
+    }
+}
+
+void fake_at_next_idle(void (*action)()) {
+    next_idle_action = action;
 }
 
 unsigned long fake_idle_waits() {

@@ -51,3 +51,6 @@ const std::string& fake_standard_output();
 void fake_mirror_output_to_stderr(bool on);
 // Number of idle waits the main loop made.
 unsigned long fake_idle_waits();
+// Runs action once, in the next idle wait: what a person does while the
+// program waits for input, for tests that run the whole program to its end.
+void fake_at_next_idle(void (*action)());

@@ -156,12 +156,22 @@ TEST(WholeProgram, ExitFromTheFileMenuEndsTheLoopAndPutsTheDisplayBack) {
     EXPECT_FALSE(std::filesystem::exists(RECORD_FILE)) << "Exit writes no record";
 }
 
+// The program, once it waits for input, is given the Exit command. At the
+// end the pointing device goes off before the text mode is set, and the
+// state found at start-up is put back after it, as the mode change reloads
+// the colours.
 TEST(WholeProgram, RunsUntilExitAndReturnsZero) {
-    start_game();
-    post_message(command_item(COMMAND_EXIT)->handlers, MSG_COMMAND, nullptr, nullptr);
-    run_main_loop();
-    shut_down();
+    copy_play_folder();
+    fake_at_next_idle(
+        [] { post_message(command_item(COMMAND_EXIT)->handlers, MSG_COMMAND, nullptr, nullptr); });
+    EXPECT_EQ(run_tarvolin(), 0);
     expect_display_put_back();
+    size_t device_off = first_call("C200 00");
+    size_t text_mode = first_call("4F02 0003");
+    size_t state_back = first_call("4F04 02");
+    ASSERT_LT(state_back, fake_bios_log().size()) << "the state is never put back";
+    EXPECT_LT(device_off, text_mode);
+    EXPECT_LT(text_mode, state_back);
 }
 
 // Input that came before the close is handled before the program ends.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "platform/bios.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/video_card.h"
 
@@ -175,6 +176,26 @@ TEST(CloseDisplay, PutsBackTheModeAndTheColourRegisters) {
     close_display();
     EXPECT_EQ(video_card_mode(), 0x0003);
     EXPECT_EQ(dac_levels(), before);
+}
+
+// What the program found is what it leaves, not what the card powers on
+// with: setting mode 03h reloads the text palette and moves the window to 0,
+// so only a restore after the mode change gives these back.
+TEST(CloseDisplay, PutsBackAColourAndTheWindowPositionChangedBeforeOpening) {
+    fake_set_video(VideoCardSettings{});
+    set_colour_register(7, 1, 2, 3);
+    vbe_set_window(0, 5);
+    open_display(nullptr);
+    ASSERT_EQ(video_card_window_position(), 0);
+    fake_clear_bios_log();
+    close_display();
+    EXPECT_EQ(fake_bios_log(), (std::vector<std::string>{"4F02 0003", "4F04 02 000F"}));
+    EXPECT_EQ(video_card_mode(), 0x0003);
+    const uint8_t* dac = video_card_dac();
+    EXPECT_EQ(dac[3 * 7], 1);
+    EXPECT_EQ(dac[3 * 7 + 1], 2);
+    EXPECT_EQ(dac[3 * 7 + 2], 3);
+    EXPECT_EQ(video_card_window_position(), 5);
 }
 
 // Out of memory for the state buffer: nothing has changed yet, so the way out
