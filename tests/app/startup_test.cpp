@@ -75,6 +75,9 @@ TEST(StartUp, StacksTheDesktopGameRecordAndHelpWindowsBackToFront) {
     }
     EXPECT_EQ(front_to_back, (std::vector<Window*>{help_window(), record_window(), game_window(),
                                                    desktop_window()}));
+    EXPECT_STREQ(framed_title(game_window()), "Tarvolin");
+    EXPECT_STREQ(framed_title(record_window()), "Record");
+    EXPECT_STREQ(framed_title(help_window()), "Help");
     EXPECT_EQ(game_window()->x, 10);
     EXPECT_EQ(game_window()->y, 10);
     EXPECT_EQ(game_state().game_status, GAME_PLAYING);

@@ -6,6 +6,8 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,51 @@ TEST(HelpCaptions, AreTheSixCaptionsInEucJp) {
     };
     for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
         EXPECT_EQ(euc_jp_to_utf8(HELP_CAPTIONS[page]), expected[page]) << "page " << page;
+    }
+}
+
+// The glyph codes of the play folder's font whose bitmap holds ink, read from
+// the file itself: the window's own drawing, and the expectations the tests
+// below draw, both go through the font reader.
+std::set<long> inked_glyph_codes() {
+    std::ifstream file(std::string(TARVOLIN_PLAY_DIR) + "/brimsett.dat/system.bdf");
+    std::set<long> codes;
+    long code = -1;
+    bool in_bitmap = false, ink = false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("ENCODING ", 0) == 0) {
+            code = std::stol(line.substr(9));
+        } else if (line == "BITMAP") {
+            in_bitmap = true;
+            ink = false;
+        } else if (line == "ENDCHAR") {
+            if (ink) codes.insert(code);
+            in_bitmap = false;
+        } else if (in_bitmap && line.find_first_not_of('0') != std::string::npos) {
+            ink = true;
+        }
+    }
+    return codes;
+}
+
+// A byte of 80h or more starts a two-byte character whose glyph code is
+// (first AND 7Fh) × 256 + (second AND 7Fh).
+TEST(HelpCaptions, EveryCharacterHasAGlyphWithInkInThePlayFolderFont) {
+    const std::set<long> inked = inked_glyph_codes();
+    ASSERT_FALSE(inked.empty()) << "the play folder's font holds no glyph with ink";
+    for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
+        const auto* text = reinterpret_cast<const unsigned char*>(HELP_CAPTIONS[page]);
+        for (size_t i = 0; text[i] != 0; ++i) {
+            long code = text[i];
+            if (code >= 0x80 && text[i + 1] != 0) {
+                code = (code & 0x7F) * 256 + (text[i + 1] & 0x7F);
+                ++i;
+            }
+            EXPECT_EQ(inked.count(code), 1u)
+                << "page " << page << ", byte " << i << ": no glyph with ink for code 0x"
+                << std::hex << code << std::dec;
+        }
     }
 }
 

@@ -141,6 +141,12 @@ inline Window* framed_client(Window* framed_window) {
     return static_cast<FramedWindowData*>(framed_window->data)->client;
 }
 
+// The text its title bar shows.
+inline const char* framed_title(Window* framed_window) {
+    return static_cast<const char*>(
+        static_cast<FramedWindowData*>(framed_window->data)->title_bar->data);
+}
+
 // The child of parent whose first handler is handler; null when none.
 inline Window* child_with_handler(Window* parent, MessageHandler handler) {
     for (Window* child = first_child(parent); child != nullptr; child = next_sibling(child)) {
