@@ -251,8 +251,8 @@ TEST_F(Menus, BarItemsStandLeftToRightInTheOrderAdded) {
     // "File" 32 × 16 and "Window" 48 × 16 inside their item frames, from the
     // bar's left and top thickness.
     expect_rect(file, UNEVEN_LEFT, UNEVEN_TOP, 32 + ITEM_EXTRA_WIDTH, 16 + ITEM_EXTRA_HEIGHT);
-    expect_rect(window_item, UNEVEN_LEFT + 32 + ITEM_EXTRA_WIDTH, UNEVEN_TOP,
-                48 + ITEM_EXTRA_WIDTH, 16 + ITEM_EXTRA_HEIGHT);
+    expect_rect(window_item, UNEVEN_LEFT + 32 + ITEM_EXTRA_WIDTH, UNEVEN_TOP, 48 + ITEM_EXTRA_WIDTH,
+                16 + ITEM_EXTRA_HEIGHT);
     EXPECT_EQ(bar->height, UNEVEN_TOP + 16 + ITEM_EXTRA_HEIGHT + UNEVEN_BOTTOM);
     // The framed window stretched the bar to its client's width.
     expect_rect(bar, 4, 24, 200, 26);

@@ -28,7 +28,8 @@ void write_toolkit_files() {
     write_border_set("simple", {2, 2, 2, 2, 20, 21, 22, 23});
     write_border_set("title", {1, 1, 1, 1, 50, 51, 52, 53});
     write_border_set("uline", {2, 2, 2, 2, 30, 31, 32, 33});
-    write_border_set("push", uneven_sides(NORMAL_EDGE, NORMAL_CENTRE, PRESSED_EDGE, PRESSED_CENTRE));
+    write_border_set("push",
+                     uneven_sides(NORMAL_EDGE, NORMAL_CENTRE, PRESSED_EDGE, PRESSED_CENTRE));
     write_flat_bmp("brimsett.dat/desktop.bmp", 4, 4, 60);
     write_flat_bmp("brimsett.dat/resize.bmp", 6, 6, 70);
     write_test_font(4, 8);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "gfx/pointer_screen.h"
 #include "gfx/primitives.h"
 #include "support/test_seed.h"
 #include "win/rect_list.h"
@@ -442,5 +444,74 @@ TEST(DcDrawing, RandomRegionsMatchTheUnclippedDrawingMasked) {
     free_mono_bitmap(mono);
     free_bitmap(source);
 }
+
+// ---- On the screen, under the pointer -------------------------------------------
+
+// Each dc_ form drawing one colour over the context's (0, 0, 40, 40).
+struct ScreenDrawing {
+    const char* name;
+    void (*draw)(DrawContext* context);
+};
+
+void fill_forty(DrawContext* context) {
+    dc_fill_rect(context, 0, 0, 40, 40, 77);
+}
+void mono_forty(DrawContext* context) {
+    MonoBitmap* mono = create_mono_bitmap(40, 40);
+    for (int16_t y = 0; y < 40; y++) {
+        for (int16_t x = 0; x < 40; x++) set_mono_pixel(mono, x, y, 1);
+    }
+    dc_draw_mono(context, 0, 0, 40, 40, mono, 0, 0, 77);
+    free_mono_bitmap(mono);
+}
+void copy_forty(DrawContext* context) {
+    Bitmap* picture = create_bitmap(40, 40);
+    std::memset(picture->pixels, 77, 40 * 40);
+    dc_copy_bitmap(context, 0, 0, 40, 40, picture, 0, 0);
+    free_bitmap(picture);
+}
+void tile_forty(DrawContext* context) {
+    Bitmap* piece = create_bitmap(3, 3);
+    std::memset(piece->pixels, 77, 3 * 3);
+    dc_tile_bitmap(context, 0, 0, 40, 40, piece, 0, 0, 3, 3, 0, 0);
+    free_bitmap(piece);
+}
+
+const ScreenDrawing screen_drawings[] = {
+    {"fill", fill_forty}, {"mono", mono_forty}, {"copy", copy_forty}, {"tile", tile_forty}};
+
+class DrawingUnderThePointer : public testing::TestWithParam<ScreenDrawing> {};
+
+// The pointer stays drawn on top of what a context draws over it, and its
+// save-under takes what was drawn, so that moving the pointer away shows it.
+TEST_P(DrawingUnderThePointer, KeepsThePointerOnTopAndItsSaveUnderTrue) {
+    open_with_pointer();
+    place_pointer(100, 100);
+    DrawContext* context =
+        create_draw_context(screen_bitmap(), create_rect(90, 90, 40, 40), 90, 90);
+    GetParam().draw(context);
+    end_draw(context);
+
+    auto drawn = [](int x, int y) -> uint8_t {
+        return x >= 90 && x < 130 && y >= 90 && y < 130 ? 77 : 0;
+    };
+    EXPECT_EQ(screen_differences(drawn), "");
+    const Bitmap* under = pointer_save_under();
+    ASSERT_NE(under, nullptr);
+    int wrong = 0;
+    for (int16_t r = 0; r < POINTER_SIZE; r++) {
+        for (int16_t c = 0; c < POINTER_SIZE; c++)
+            wrong += get_pixel(under, c, r) != drawn(100 + c, 100 + r);
+    }
+    EXPECT_EQ(wrong, 0) << "save-under pixels not what was drawn under the pointer";
+
+    place_pointer(300, 300);
+    EXPECT_EQ(screen_differences(drawn), "") << "once the pointer has moved away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DrawingUnderThePointer, testing::ValuesIn(screen_drawings),
+                         [](const testing::TestParamInfo<ScreenDrawing>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

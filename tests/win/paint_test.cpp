@@ -814,8 +814,8 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
         set_display_write_hook(nullptr);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
         ASSERT_TRUE(painted_once_within(w, before));
-        ASSERT_TRUE(
-            screen_is_full_repaint_painted_once("seed" + std::to_string(seed) + "-step" + std::to_string(step)));
+        ASSERT_TRUE(screen_is_full_repaint_painted_once("seed" + std::to_string(seed) + "-step" +
+                                                        std::to_string(step)));
     }
 }
 
