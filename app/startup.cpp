@@ -18,11 +18,13 @@
 // has a display to put back and a pointing device to switch off.
 static bool display_opened;
 
-// Ends the program with status 1 because a data file it can't run without
-// could not be read: the pointing device is switched off and the display put
-// back if start-up had got that far, then "can't read <path>.\n" is written,
-// so that the line is seen on the text screen and the game never runs
-// half-drawn.
+// Every data file is one the program can't run without. Each step of
+// start-up that reads files names the first it could not read, having built
+// nothing on it, and start-up refuses right after that step: the pointing
+// device is switched off and the display put back if start-up had got that
+// far, then "can't read <path>.\n" is written and the program ends with
+// status 1, so that the line is seen on the text screen and the game never
+// runs half-drawn.
 [[noreturn]] static void refuse_missing_file(const char* path) {
     if (display_opened) {
         disable_pointing_device();
@@ -46,13 +48,19 @@ static void post_exit_command() {
     }
 }
 
-void start_up() {
-    // Both files are checked before the screen changes, so that a refusal
-    // leaves the text screen as it was.
-    Bitmap* pointer_image = load_bmp(POINTER_IMAGE_FILE);
-    if (pointer_image == nullptr) refuse_missing_file(POINTER_IMAGE_FILE);
-    if (system_font() == nullptr) refuse_missing_file(SYSTEM_FONT_FILE);
+// The pointer image and the system font, read before the screen changes so
+// that a refusal leaves the text screen as it was.
+static const char* read_pointer_image_and_font(Bitmap** pointer_image) {
+    *pointer_image = load_bmp(POINTER_IMAGE_FILE);
+    if (*pointer_image == nullptr) return POINTER_IMAGE_FILE;
+    if (system_font() == nullptr) return SYSTEM_FONT_FILE;
+    return nullptr;
+}
 
+void start_up() {
+    Bitmap* pointer_image;
+    if (const char* missing = read_pointer_image_and_font(&pointer_image))
+        refuse_missing_file(missing);
     display_opened = true;
     open_display(pointer_image);
     enable_pointing_device();

@@ -3,28 +3,21 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/bmp.h"
-#include "gfx/display.h"
 #include "win/draw_context.h"
 #include "win/paint.h"
 #include "win/window.h"
 
-static Bitmap* desktop_image = nullptr;  // from DESKTOP_PICTURE_FILE; null when unreadable
-static Bitmap* resize_image = nullptr;   // from RESIZE_PICTURE_FILE; null when unreadable
+static Bitmap* desktop_image = nullptr;  // from DESKTOP_PICTURE_FILE
+static Bitmap* resize_image = nullptr;   // from RESIZE_PICTURE_FILE
 static Window* desktop = nullptr;
-
-// What the desktop shows when its picture could not be read: a calm
-// blue-grey, so a start that goes on anyway still draws a clean screen.
-static uint16_t plain_desktop_colour() {
-    return rgb_to_index(102, 102, 153);
-}
 
 const char* init_desktop() {
     desktop_image = load_bmp(DESKTOP_PICTURE_FILE);
+    if (desktop_image == nullptr) return DESKTOP_PICTURE_FILE;
     desktop = create_window(0, 0, 640, 480);
     add_handler(desktop, 0, desktop_handler);
     attach_window(desktop, root_window());
     resize_image = load_bmp(RESIZE_PICTURE_FILE);
-    if (desktop_image == nullptr) return DESKTOP_PICTURE_FILE;
     if (resize_image == nullptr) return RESIZE_PICTURE_FILE;
     return nullptr;
 }
@@ -40,10 +33,6 @@ void desktop_handler(void* data, uint16_t code, void* param) {
     if (code != MSG_PAINT) return;
     auto* window = static_cast<Window*>(data);
     auto* context = static_cast<DrawContext*>(param);
-    if (desktop_image == nullptr) {
-        dc_fill_rect(context, 0, 0, window->width, window->height, plain_desktop_colour());
-        return;
-    }
     dc_tile_bitmap(context, 0, 0, window->width, window->height, desktop_image, 0, 0,
                    desktop_image->width, desktop_image->height, 0, 0);
 }

@@ -229,7 +229,6 @@ Font* system_font() {
 // ---- Glyphs and codes -----------------------------------------------------------------
 
 MonoBitmap* find_glyph(const Font* font, uint16_t code) {
-    if (font == nullptr) return nullptr;
     for (GlyphEntry* entry = font->buckets[bucket_of(code)]; entry != nullptr;
          entry = entry->next) {
         if (entry->code == code) return entry->glyph;

@@ -54,7 +54,7 @@ void free_font(Font* font);
 
 // ---- Glyphs and codes -----------------------------------------------------------
 
-// The glyph of code, or null when the font has none. A null font has no glyphs.
+// The glyph of code, or null when the font has none.
 MonoBitmap* find_glyph(const Font* font, uint16_t code);
 // The code of a two-byte character: (first AND 7Fh) × 256 + (second AND 7Fh),
 // so EUC-JP bytes give the JIS X 0208 code (B0h A1h is 3021h).

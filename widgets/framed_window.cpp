@@ -142,7 +142,6 @@ void layout_framed_window(Window* framed_window) {
 
 Window* add_resize_grip(Window* framed_window) {
     Bitmap* picture = resize_picture();
-    if (picture == nullptr) return nullptr;
     Window* grip = create_window(0, 0, picture->width, picture->height);
     grip->data = picture;
     // The handler comes before the layout: on a window already on the screen

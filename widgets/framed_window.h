@@ -35,8 +35,8 @@ Window* create_title_bar(const char* title);
 // window around them. Call it again whenever one of them changes size.
 void layout_framed_window(Window* framed_window);
 // Adds a grip under the client's bottom-right corner, as large as the resize
-// picture, and lays the window out again. Null, with the window unchanged,
-// when the resize picture could not be read at start-up. A drag of the grip
+// picture, and lays the window out again. After init_desktop has read the
+// picture. A drag of the grip
 // never makes the client smaller than the grip itself, so the grip, which
 // stands under the client's right end, never passes the client's left edge.
 Window* add_resize_grip(Window* framed_window);

@@ -83,9 +83,9 @@ TEST_F(Desktop, StaysBehindWhenPressed) {
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
-// Start-up learns which file is missing; the desktop goes on the screen
-// either way, in one plain colour without its picture, and a window asking
-// for a grip without the grip's picture gets none.
+// Start-up learns which file is missing. Without the desktop picture nothing
+// is attached and the screen is left as it was; without the grip's picture
+// the desktop is on the screen, tiled with its own.
 struct MissingCase {
     bool remove_desktop, remove_resize;
     const char* named;
@@ -93,37 +93,28 @@ struct MissingCase {
 
 class MissingPictures : public Desktop, public testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingPictures, AreNamedAndDrawnWithout) {
+TEST_P(MissingPictures, AreNamedAndNothingIsDrawnWithout) {
     const MissingCase& c = GetParam();
     if (c.remove_desktop) std::filesystem::remove("brimsett.dat/desktop.bmp");
     if (c.remove_resize) std::filesystem::remove("brimsett.dat/resize.bmp");
+    const uint8_t before = fake_screen_pixel(0, 0);
 
-    const char* named = init_desktop();
-    ASSERT_NE(named, nullptr);
-    EXPECT_STREQ(named, c.named);
-    ASSERT_NE(desktop_window(), nullptr);
-    EXPECT_EQ(window_parent(desktop_window()), root_window());
-
-    uint8_t plain = fake_screen_pixel(0, 0);
-    bool uniform = true;
-    for (int y = 0; y < 480 && uniform; y += 7) {
-        for (int x = 0; x < 640 && uniform; x += 5) uniform = fake_screen_pixel(x, y) == plain;
+    EXPECT_STREQ(init_desktop(), c.named);
+    if (c.remove_desktop) {
+        EXPECT_EQ(desktop_window(), nullptr);
+        EXPECT_EQ(first_child(root_window()), nullptr);
+        for (int y = 0; y < 480; y += 7) {
+            for (int x = 0; x < 640; x += 5)
+                ASSERT_EQ(fake_screen_pixel(x, y), before) << x << ", " << y;
+        }
+    } else {
+        ASSERT_NE(desktop_window(), nullptr);
+        EXPECT_EQ(window_parent(desktop_window()), root_window());
+        for (int y = 0; y < 480; y += 7) {
+            for (int x = 0; x < 640; x += 5)
+                ASSERT_EQ(fake_screen_pixel(x, y), desktop_pixel(x % 3, y % 5)) << x << ", " << y;
+        }
     }
-    EXPECT_EQ(uniform, c.remove_desktop);
-
-    Window* window = keep_window(create_framed_window("w", create_panel(40, 20)));
-    int16_t width = window->width;
-    int16_t height = window->height;
-    Window* grip = add_resize_grip(window);
-    EXPECT_EQ(grip == nullptr, c.remove_resize);
-    if (c.remove_resize) {
-        EXPECT_EQ(static_cast<FramedWindowData*>(window->data)->resize_grip, nullptr);
-        EXPECT_EQ(window->width, width);
-        EXPECT_EQ(window->height, height);
-    }
-    place_child(window, root_window(), 100, 100);
-    deliver_messages();
-    EXPECT_TRUE(screen_is_full_repaint());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, MissingPictures,

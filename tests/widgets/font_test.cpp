@@ -384,12 +384,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MeasureCase{"CutShortPairEndsAtTheTerminator", "b\xA4", 4, 10}),
     [](const testing::TestParamInfo<MeasureCase>& info) { return std::string(info.param.name); });
 
-TEST(TextMeasure, NullFontHasNoGlyphs) {
-    EXPECT_EQ(text_width("AAA", nullptr), 0);
-    EXPECT_EQ(text_height("AAA", nullptr), 0);
-    EXPECT_EQ(find_glyph(nullptr, 65), nullptr);
-}
-
 TEST(TextMeasure, WidthWrapsIn16Bits) {
     FontPtr font = parse(bounding_box(4096, 1) + glyph(65, {"0"}) + "ENDFONT\n");
     ASSERT_NE(font, nullptr);
