@@ -180,6 +180,27 @@ PixelRun pixel_run(const Bitmap* bitmap, int32_t* offset, int32_t length) {
                       std::min<uint32_t>(static_cast<uint32_t>(length), mapped_bytes - within))};
 }
 
+// A row of a memory bitmap lies in one piece up to where the buffer index
+// wraps round; a row on the display, inside the mapped window.
+PixelRows pixel_rows(const Bitmap* bitmap, int32_t* offset, int32_t length, int32_t stride,
+                     int16_t count) {
+    uint8_t* first;
+    int64_t reach;  // bytes from the first row's first pixel on that lie in one piece
+    if (bitmap->kind == BITMAP_MEMORY) {
+        auto index = static_cast<uint16_t>(*offset);
+        first = bitmap->pixels + index;
+        reach = 0x10000 - index;
+    } else {
+        first = display_byte(offset);
+        auto within = static_cast<uint32_t>(*offset);
+        if (first == nullptr || within >= mapped_bytes) return {first, 0};
+        reach = mapped_bytes - within;
+    }
+    if (length > reach) return {first, 0};
+    int64_t fit = stride > 0 ? (reach - length) / stride + 1 : count;
+    return {first, static_cast<int16_t>(std::min<int64_t>(fit, count))};
+}
+
 // ---- Span clipping ----------------------------------------------------------
 
 // The end is taken at full width, so that a span reaching past 32,767 is cut

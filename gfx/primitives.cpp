@@ -163,25 +163,27 @@ static bool shares_window(const Bitmap* target, const Bitmap* source) {
 // stride, one span of the whole rectangle. Either way the pixels are met in
 // the same order at the same offsets, and the display window moves at the
 // same pixels.
-// The next span starts gap pixels after the end of the one before, which is
-// where pixel_offset would put it, in the coordinates of the window as the
-// span before left it.
+// The next span starts stride pixels after the start of the one before,
+// which is where pixel_offset would put it, in the coordinates of the window
+// as the span before left it.
 struct Spans {
     int16_t count;
     int32_t length;  // pixels
-    int32_t gap;     // pixels from the end of one span to the start of the next
+    int32_t stride;  // pixels from the start of one span to the start of the next
 };
 
 static Spans spans_of(const Bitmap* bitmap, int16_t width, int16_t height) {
     int32_t stride =
         bitmap->kind == BITMAP_MEMORY ? bitmap->width : display_window().bytes_per_scan_line;
-    if (width == stride) return {1, int32_t{width} * height, 0};
-    return {height, width, stride - width};
+    if (width == stride) return {1, int32_t{width} * height, int32_t{width} * height};
+    return {height, width, stride};
 }
 
 // Calls store (bytes, length) on every run of the clipped rectangle's pixels
 // that the target can reach, the display window moved as the runs cross it,
-// and notes each run stored into display memory.
+// and notes each run stored into display memory. The spans that lie wholly
+// in reachable memory are stored in blocks, as pixel_rows finds them; a span
+// that crosses the end of the display window is walked run by run.
 template <typename Store>
 static void store_rect_runs(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                             Store store) {
@@ -191,7 +193,18 @@ static void store_rect_runs(Bitmap* bitmap, int16_t x, int16_t y, int16_t width,
     bool noted = counted(bitmap);
     Spans spans = spans_of(bitmap, width, height);
     int32_t offset = pixel_offset(bitmap, x, y);
-    for (int16_t r = 0; r < spans.count; ++r, offset += spans.gap) {
+    for (int16_t r = 0; r < spans.count;) {
+        PixelRows rows = pixel_rows(bitmap, &offset, spans.length, spans.stride,
+                                    static_cast<int16_t>(spans.count - r));
+        for (int16_t i = 0; i < rows.count; ++i) {
+            store(rows.bytes + i * spans.stride, spans.length);
+            if (noted) note_display_stores(offset + i * spans.stride, spans.length);
+        }
+        if (rows.count > 0) {
+            offset += rows.count * spans.stride;
+            r = static_cast<int16_t>(r + rows.count);
+            continue;
+        }
         for (int32_t left = spans.length; left > 0;) {
             PixelRun run = run_at(bitmap, &offset, left);
             if (run.bytes != nullptr) {
@@ -201,6 +214,8 @@ static void store_rect_runs(Bitmap* bitmap, int16_t x, int16_t y, int16_t width,
             offset += run.length;
             left -= run.length;
         }
+        offset += spans.stride - spans.length;
+        ++r;
     }
 }
 
