@@ -46,6 +46,12 @@ struct Desktop {
     bool shown = false;          // a VESA mode is set
     bool needs_present = false;  // exposed, resized or just shown
     bool host_pointer_shown = true;
+    // Window size before full screen, put back on leaving it.
+    int windowed_width = 0, windowed_height = 0;
+    // Where the last host pointer event put the host pointer, in window
+    // coordinates; false once it has left the window.
+    bool host_pointer_in_window = false;
+    int host_x = 0, host_y = 0;
 
     Uint64 refresh_ticks = 0;  // performance-counter ticks per display refresh
     Uint64 last_present = 0;   // performance counter at the last present
@@ -276,6 +282,9 @@ bool window_mapping(WindowMapping& mapping) {
 // (x, y). While the device is off nothing is reported, so the first move
 // after it is switched on carries the whole difference.
 void pointer_at(int x, int y) {
+    desktop.host_pointer_in_window = true;
+    desktop.host_x = x;
+    desktop.host_y = y;
     WindowMapping mapping;
     if (!window_mapping(mapping)) return;
     ScreenPoint point = screen_point(mapping.layout, x * mapping.width / mapping.window_width,
@@ -326,10 +335,21 @@ HostKeyModifiers modifiers_of(Uint16 mod) {
     return modifiers;
 }
 
+// Leaving full screen puts the window's size back as it was. A window
+// manager does so by itself, but without one (a bare X server, SDL's
+// display-less drivers) SDL would keep the desktop's size as the window's
+// while the window itself is back to its old size, and the host pointer would
+// then be mapped onto the picture as if it were still in full screen.
 void toggle_fullscreen() {
     Uint32 flags = SDL_GetWindowFlags(desktop.window);
     bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(desktop.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(desktop.window, 0);
+        SDL_SetWindowSize(desktop.window, desktop.windowed_width, desktop.windowed_height);
+    } else {
+        SDL_GetWindowSize(desktop.window, &desktop.windowed_width, &desktop.windowed_height);
+        SDL_SetWindowFullscreen(desktop.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     desktop.needs_present = true;
 }
 
@@ -351,10 +371,18 @@ void handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
                     desktop.needs_present = true;
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    desktop.needs_present = true;
+                    // The picture moved under a host pointer that stood
+                    // still: the system's pointer goes to the pixel now
+                    // under it, and it is hidden or shown for what it is over.
+                    if (desktop.shown && desktop.host_pointer_in_window)
+                        pointer_at(desktop.host_x, desktop.host_y);
+                    break;
                 case SDL_WINDOWEVENT_LEAVE:
+                    desktop.host_pointer_in_window = false;
                     show_host_pointer(true);
                     break;
                 default:

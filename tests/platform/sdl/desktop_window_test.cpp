@@ -1,6 +1,8 @@
 // The desktop backend as a whole, on the host library's display-less video
 // driver: the window follows the video mode, the picture follows display
-// memory and the DAC, and the host's requests to end reach the close handler.
+// memory and the DAC, the host's requests to end reach the close handler, and
+// host pointer events become packets that keep the system's pointer under
+// the host's, at every scale, in full screen and after arrow-key nudges.
 #include "platform/sdl/desktop_window.h"
 
 #include <SDL.h>
@@ -8,6 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -192,6 +195,239 @@ TEST(DesktopWindowDeathTest, WithoutAWindowThereIsNoVesaBios) {
             std::exit(result == 0x004F ? 1 : 0);
         },
         testing::ExitedWithCode(0), "Tarvolin: no window can be opened: .+\n4F00 gave 4F00");
+}
+
+// ---- The host pointer ---------------------------------------------------------------
+
+// The system's pointer as the packets handed to the device handler move it:
+// each move added, then clamped to the screen, as the system does.
+struct SystemPointer {
+    int x = 0, y = 0;
+    uint8_t buttons = 0;
+};
+SystemPointer system_pointer;
+
+void take_packet(uint16_t status, uint16_t x_data, uint16_t y_data, uint16_t) {
+    system_pointer.x = std::clamp(system_pointer.x + static_cast<int8_t>(x_data), 0, 639);
+    system_pointer.y = std::clamp(system_pointer.y - static_cast<int8_t>(y_data), 0, 479);
+    system_pointer.buttons = status & 0x07;
+}
+
+// The window on the screen in mode 101h, sized width × height, with the
+// device handler taking packets.
+class HostPointer : public testing::Test {
+   protected:
+    void SetUp() override {
+        uint8_t info[256];
+        ASSERT_EQ(vbe_controller_info(info), 0x004F);
+        ASSERT_EQ(vbe_set_mode(0x0101), 0x004F);
+        window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        ASSERT_STREQ(SDL_GetWindowTitle(window), "Tarvolin");
+        pointing_device_set_handler(take_packet);
+        pointing_device_set_enabled(1);
+    }
+
+    void resize(int width, int height) {
+        SDL_SetWindowSize(window, width, height);
+        push_host_input();  // ends the wait also where the size stayed
+        idle_wait();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+    }
+
+    void push(SDL_Event& event) {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        idle_wait();
+    }
+
+    // The host pointer moves to window position (x, y).
+    void host_moves_to(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window);
+        event.motion.x = x;
+        event.motion.y = y;
+        push(event);
+    }
+
+    void host_button(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        push(event);
+    }
+
+    void host_key(SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = key;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        push(event);
+    }
+
+    static bool host_pointer_shown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+    SDL_Window* window = nullptr;
+};
+
+// Where the picture lies in a window of a size: the largest whole scale
+// that fits, centred between bars.
+struct MappingCase {
+    const char* name;
+    int width, height;  // the window's
+    int left, top, scale;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowMapping : public HostPointer, public testing::WithParamInterface<MappingCase> {};
+
+// The host pointer over each corner pixel and the middle of the picture puts
+// the system's pointer there, hidden; over each bar it is shown, and the
+// system's pointer waits at the nearest edge.
+TEST_P(WindowMapping, PicturePixelsUnderTheHostPointer) {
+    const MappingCase& c = GetParam();
+    resize(c.width, c.height);
+    struct Spot {
+        int x, y;  // screen pixel
+    };
+    for (Spot spot : {Spot{0, 0}, Spot{639, 0}, Spot{0, 479}, Spot{639, 479}, Spot{320, 240}}) {
+        for (int within : {0, c.scale - 1}) {  // first and last window pixel of the screen pixel
+            host_moves_to(c.left + spot.x * c.scale + within, c.top + spot.y * c.scale + within);
+            EXPECT_EQ(system_pointer.x, spot.x) << "at " << spot.x << ", " << spot.y;
+            EXPECT_EQ(system_pointer.y, spot.y) << "at " << spot.x << ", " << spot.y;
+            EXPECT_FALSE(host_pointer_shown()) << "over " << spot.x << ", " << spot.y;
+        }
+    }
+    struct BarSpot {
+        int window_x, window_y;
+        int x, y;  // the system's pointer
+    };
+    const BarSpot bar_spots[] = {
+        {c.left - 1, c.top + 100 * c.scale, 0, 100},
+        {c.left + 640 * c.scale, c.top + 100 * c.scale, 639, 100},
+        {c.left + 200 * c.scale, c.top - 1, 200, 0},
+        {c.left + 200 * c.scale, c.top + 480 * c.scale, 200, 479},
+    };
+    for (const BarSpot& spot : bar_spots) {
+        if (spot.window_x < 0 || spot.window_y < 0 || spot.window_x >= c.width ||
+            spot.window_y >= c.height)
+            continue;  // no bar on that side
+        host_moves_to(spot.window_x, spot.window_y);
+        EXPECT_TRUE(host_pointer_shown()) << "over " << spot.window_x << ", " << spot.window_y;
+        EXPECT_EQ(system_pointer.x, spot.x) << "over " << spot.window_x << ", " << spot.window_y;
+        EXPECT_EQ(system_pointer.y, spot.y) << "over " << spot.window_x << ", " << spot.window_y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowMapping,
+    testing::Values(MappingCase{"ScaleOneWithoutBars", 640, 480, 0, 0, 1},
+                    MappingCase{"ScaleOneWithBars", 900, 500, 130, 10, 1},
+                    MappingCase{"ScaleTwoWithBars", 1400, 1000, 60, 20, 2},
+                    MappingCase{"ScaleTwoBarsAboveAndBelow", 1280, 1100, 0, 70, 2},
+                    MappingCase{"ScaleThreeWithoutBars", 1920, 1440, 0, 0, 3},
+                    MappingCase{"ScaleThreeWithBars", 2001, 1500, 40, 30, 3}),
+    [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
+
+// The display-less driver's desktop is 1024 × 768: in full screen the
+// picture stands at scale 1 between bars of 192 and 144 pixels.
+TEST_F(HostPointer, FullScreenMapsTheDesktopOntoThePicture) {
+    host_key(SDL_SCANCODE_F11);
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    host_moves_to(192 + 639, 144 + 479);
+    EXPECT_EQ(system_pointer.x, 639);
+    EXPECT_EQ(system_pointer.y, 479);
+    EXPECT_FALSE(host_pointer_shown());
+    host_moves_to(100, 144 + 20);
+    EXPECT_EQ(system_pointer.x, 0);
+    EXPECT_EQ(system_pointer.y, 20);
+    EXPECT_TRUE(host_pointer_shown());
+
+    // Back in the window of 640 × 480 it opened with on that desktop.
+    host_key(SDL_SCANCODE_F11);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    host_moves_to(3, 4);
+    EXPECT_EQ(system_pointer.x, 3);
+    EXPECT_EQ(system_pointer.y, 4);
+    EXPECT_FALSE(host_pointer_shown());
+}
+
+// The host pointer stands still while the window changes size under it.
+TEST_F(HostPointer, ResizingMovesThePictureUnderAStillHostPointer) {
+    resize(640, 480);
+    host_moves_to(100, 100);
+    ASSERT_EQ(system_pointer.x, 100);
+    ASSERT_FALSE(host_pointer_shown());
+
+    resize(1400, 1000);  // scale 2 from (60, 20)
+    EXPECT_EQ(system_pointer.x, 20);
+    EXPECT_EQ(system_pointer.y, 40);
+    EXPECT_FALSE(host_pointer_shown());
+
+    resize(900, 500);  // scale 1 from (130, 10): (100, 100) is over the left bar
+    EXPECT_EQ(system_pointer.x, 0);
+    EXPECT_EQ(system_pointer.y, 90);
+    EXPECT_TRUE(host_pointer_shown());
+}
+
+// Arrow keys as the system reads them, at scale 2 from (60, 20): over the
+// picture the host pointer follows each nudge, also against the screen's
+// edges, and a host move afterwards puts the system's pointer under it.
+TEST_F(HostPointer, HostPointerFollowsArrowKeyNudges) {
+    resize(1400, 1000);
+    struct Nudge {
+        SDL_Scancode key;
+        uint8_t scan_code;
+        int dx, dy;
+    };
+    const Nudge nudges[] = {{SDL_SCANCODE_RIGHT, 0x4D, 1, 0},
+                            {SDL_SCANCODE_LEFT, 0x4B, -1, 0},
+                            {SDL_SCANCODE_UP, 0x48, 0, -1},
+                            {SDL_SCANCODE_DOWN, 0x50, 0, 1}};
+    struct Spot {
+        int x, y;  // screen pixel
+    };
+    for (Spot start : {Spot{100, 50}, Spot{0, 0}, Spot{639, 479}}) {
+        for (const Nudge& nudge : nudges) {
+            host_moves_to(60 + 2 * start.x, 20 + 2 * start.y);
+            for (int i = 0; i < 3; ++i) {
+                host_key(nudge.key);
+                ASSERT_EQ(console_read_byte(), 0x00);
+                ASSERT_EQ(console_read_byte(), nudge.scan_code);
+                // What the system does with the key.
+                system_pointer.x = std::clamp(system_pointer.x + nudge.dx, 0, 639);
+                system_pointer.y = std::clamp(system_pointer.y + nudge.dy, 0, 479);
+                push_host_input();  // ends the wait also where the host pointer stayed
+                idle_wait();
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                EXPECT_EQ((x - 60) / 2, system_pointer.x) << "from " << start.x << ", " << start.y;
+                EXPECT_EQ((y - 20) / 2, system_pointer.y) << "from " << start.x << ", " << start.y;
+            }
+            host_moves_to(60 + 2 * 300 + 1, 20 + 2 * 200 + 1);
+            EXPECT_EQ(system_pointer.x, 300);
+            EXPECT_EQ(system_pointer.y, 200);
+        }
+    }
 }
 
 }  // namespace
