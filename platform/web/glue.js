@@ -180,8 +180,14 @@ var Tarvolin = (() => {
   }
 
   // Before the program starts: the saved folder read back from IndexedDB.
+  // Without IndexedDB at all the folder stays in memory (IDBFS would stop
+  // the program).
   function loadSaved() {
     FS.mkdir(SAVED_FOLDER);
+    if (typeof indexedDB === 'undefined') {
+      refuseStorage();
+      return;
+    }
     FS.mount(IDBFS, {}, SAVED_FOLDER);
     addRunDependency('saved');
     FS.syncfs(true, (error) => {

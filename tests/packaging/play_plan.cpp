@@ -8,6 +8,12 @@
 //   file <x> <y>               the middle of the "File" item of the menu bar
 //   retry <x> <y>              the middle of "Retry Game" once "File" is open
 //   exit <x> <y>               the middle of "Exit" once "File" is open
+//   window <x> <y>             the middle of the "Window" item of the menu bar
+//   help <x> <y>               the middle of "Help" once "Window" is open
+//   hide-help <x> <y>          the middle of "Hide" once "Help" is open
+//   show-help <x> <y>          the middle of "Show" once "Help" is open
+//   help-window <x> <y> <w> <h>
+//                              the Help window on the screen
 //   picture <code> <index>     for each colour code, 0 (empty) to 6, the
 //                              colour index the middle pixel of a square
 //                              holding it shows: its picture's, or the
@@ -20,7 +26,9 @@
 //                              in the order they are played, to the game's end
 //   end <over|clear> <score>   how the game ends and its final score
 //
-// with the game window raised, as the tests leave it. Nothing is written.
+// with the game window raised, as the tests leave it. Nothing is written,
+// unless a file name follows the clock: the screen as the game first shows
+// it, before any input, is written there as F1 writes "screen.bmp".
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,8 +36,10 @@
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/game_windows.h"
+#include "game/help.h"
 #include "game/move.h"
 #include "gfx/bitmap.h"
+#include "gfx/bmp.h"
 #include "gfx/primitives.h"
 #include "platform/fake/fake_machine.h"
 #include "widgets/framed_window.h"
@@ -57,12 +67,26 @@ Window* child_with_handler(Window* parent, MessageHandler handler) {
     give_up("the board window is not in the game window");
 }
 
+// The entry of menu that opens the pull-down holding item; null if none does.
+Window* entry_opening(Window* menu, Window* item) {
+    Window* pull_down = window_parent(item);
+    for (Window* entry = first_child(menu); entry != nullptr; entry = next_sibling(entry))
+        if (static_cast<MenuItemData*>(entry->data)->submenu == pull_down) return entry;
+    return nullptr;
+}
+
 // The bar item that opens the pull-down holding item.
 Window* opening_item(Window* bar, Window* item) {
-    Window* pull_down = window_parent(item);
+    if (Window* entry = entry_opening(bar, item)) return entry;
+    give_up("no bar item opens the pull-down of a command");
+}
+
+// The entry, in a pull-down of the bar, that opens the pull-down holding item.
+Window* opening_subitem(Window* bar, Window* item) {
     for (Window* entry = first_child(bar); entry != nullptr; entry = next_sibling(entry))
-        if (static_cast<MenuItemData*>(entry->data)->submenu == pull_down) return entry;
-    give_up("no bar item opens the pull-down of Exit");
+        if (Window* submenu = static_cast<MenuItemData*>(entry->data)->submenu)
+            if (Window* subentry = entry_opening(submenu, item)) return subentry;
+    give_up("no pull-down of the bar opens the pull-down of a command");
 }
 
 // The middle of square (column, row) on the screen, which must be the board's
@@ -108,12 +132,14 @@ bool find_move(int16_t* column1, int16_t* column2, int16_t* row1, int16_t* row2)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <clock in seconds since 1970>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <clock in seconds since 1970> [first screen.bmp]\n",
+                     argv[0]);
         return 2;
     }
     fake_set_clock(static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)));
     start_up();
+    if (argc == 3) save_bmp(screen_bitmap(), argv[2]);
 
     Window* game = game_window();
     auto* frame = static_cast<FramedWindowData*>(game->data);
@@ -133,6 +159,25 @@ int main(int argc, char** argv) {
     middle(exit_item, &x, &y);
     std::printf("exit %d %d\n", x, y);
     send_message(frame->menu_bar->handlers, MSG_MENU_CLOSE, nullptr);
+
+    Window* hide_help = command_item(COMMAND_HIDE_HELP);
+    Window* help_item = opening_subitem(frame->menu_bar, hide_help);
+    Window* window_item = opening_item(frame->menu_bar, help_item);
+    middle(window_item, &x, &y);
+    std::printf("window %d %d\n", x, y);
+    send_message(window_item->handlers, MSG_MENU_SELECT, nullptr);
+    middle(help_item, &x, &y);
+    std::printf("help %d %d\n", x, y);
+    send_message(help_item->handlers, MSG_MENU_SELECT, nullptr);
+    middle(hide_help, &x, &y);
+    std::printf("hide-help %d %d\n", x, y);
+    middle(command_item(COMMAND_SHOW_HELP), &x, &y);
+    std::printf("show-help %d %d\n", x, y);
+    send_message(frame->menu_bar->handlers, MSG_MENU_CLOSE, nullptr);
+    x = 0;
+    y = 0;
+    window_to_screen(help_window(), &x, &y);
+    std::printf("help-window %d %d %d %d\n", x, y, help_window()->width, help_window()->height);
 
     for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; ++colour)
         std::printf("picture %d %d\n", colour, middle_pixel(colour));
