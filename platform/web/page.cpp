@@ -64,6 +64,7 @@ struct Page {
     std::vector<PointerPacket> packets;
 
     std::deque<uint8_t> console;
+    bool scan_code_next = false;  // the byte read last was 0, an extended key's first
 };
 
 Page page;
@@ -204,6 +205,11 @@ uint8_t console_read_byte() {
     while (page.console.empty()) wait_for_host();
     uint8_t byte = page.console.front();
     page.console.pop_front();
+    // The system nudges its pointer for an arrow key; the report follows, so
+    // that the next pointer event puts the pointer under the browser's again.
+    // The browser's own pointer can't be moved.
+    if (page.scan_code_next) follow_arrow_key(page.report, byte);
+    page.scan_code_next = !page.scan_code_next && byte == 0;
     return byte;
 }
 

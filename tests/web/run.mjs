@@ -304,6 +304,27 @@ const cases = [
     return game.until((canvas) => differentPixels(canvas, shown, helpWindow));
   }],
 
+  ['an arrow key nudges the pointer, and the next mouse move puts it back under the browser\'s',
+   async ({newGame}) => {
+     const game = await newGame();
+     await game.firstFrame();
+     const settled = () => new Promise((resolve) => setTimeout(resolve, 300));
+     const pointerAt = async (x) => {
+       await game.page.mouse.move(...await game.at(x, 300));
+       await settled();
+       return game.canvas();
+     };
+     const at320 = await pointerAt(320);
+     const at302 = await pointerAt(302);
+     await pointerAt(300);
+     await game.page.keyboard.press('ArrowRight');
+     await game.page.keyboard.press('ArrowRight');
+     const nudged = await game.until((canvas) => differentPixels(canvas, at302));
+     if (nudged) return `after two nudges: ${nudged}`;
+     await game.page.mouse.move(...await game.at(320, 300));
+     return game.until((canvas) => differentPixels(canvas, at320));
+   }],
+
   ['F1 offers screen.bmp as a download, the screen the canvas shows', async ({newGame, context}) => {
     const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
     const game = await newGame();
