@@ -94,8 +94,20 @@ void write_border_set(const std::string& name, const BorderSetFiles& set) {
     piece("ew.bmp", 2, set.bottom, set.edge);
     piece("ns.bmp", set.right, 2, set.edge);
     piece("sn.bmp", set.left, 2, set.edge);
-    piece("nesw.bmp", 2, 2, set.centre);
-    piece("nwse.bmp", 2, 2, set.pressed_centre);
+    for (auto [file, colour] :
+         {std::pair{"nesw.bmp", set.centre}, {"nwse.bmp", set.pressed_centre}}) {
+        if (set.patterned_centres) {
+            write_bmp_file(directory + file, 4, 4, [colour = colour](int c, int r) {
+                return patterned_centre_pixel(colour, c, r);
+            });
+        } else {
+            piece(file, 2, 2, colour);
+        }
+    }
+}
+
+uint8_t patterned_centre_pixel(uint8_t centre, int x, int y) {
+    return static_cast<uint8_t>(centre + 4 * (y % 4) + x % 4);
 }
 
 BorderSetFiles uneven_sides(uint8_t edge, uint8_t centre, uint8_t pressed_edge,

@@ -28,12 +28,16 @@ void write_flat_bmp(const std::string& host_path, int width, int height, uint8_t
 // normal look; the pressed look has them turned round, as the pieces are
 // shared. Edges are in edge (both looks share their files), the normal
 // corners in edge, the pressed corners in pressed_edge, and each centre in
-// its own colour, 2 × 2.
+// its own colour, 2 × 2; or, patterned, 4 × 4 with pixel (c, r) in its
+// colour + 4r + c, so that a centre tiled from a wrong corner shows.
 struct BorderSetFiles {
     int top, right, bottom, left;
     uint8_t edge, centre;
     uint8_t pressed_edge, pressed_centre;
+    bool patterned_centres = false;
 };
+// Pixel (x, y) of a patterned centre tiled from (0, 0).
+uint8_t patterned_centre_pixel(uint8_t centre, int x, int y);
 void write_border_set(const std::string& name, const BorderSetFiles& set);
 // Thicknesses whose four sides all differ, so that a widget that takes one
 // side's thickness for another's sizes itself or places what it holds a

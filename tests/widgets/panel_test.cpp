@@ -22,8 +22,8 @@ namespace {
 // another.
 constexpr uint8_t SIMPLE_EDGE = 20;  // the framed windows
 constexpr uint8_t SIMPLE_CENTRE = 21;
-constexpr uint8_t BOX_EDGE = 30;  // the boxes, drawn with the "uline" set
-constexpr uint8_t BOX_CENTRE = 31;
+constexpr uint8_t BOX_EDGE = 30;     // the boxes, drawn with the "uline" set
+constexpr uint8_t BOX_CENTRE = 150;  // patterned: 150 to 165
 constexpr uint8_t INK = 100;
 constexpr uint8_t RECEIVER = 110;  // a plain window that paints itself flat
 constexpr int GLYPH_WIDTH = 4;
@@ -34,7 +34,7 @@ const char* const BOX_SET = "brimsett.dat\\border\\uline\\";
 void write_toolkit_files() {
     write_border_set("simple", {2, 2, 2, 2, SIMPLE_EDGE, SIMPLE_CENTRE, 22, 23});
     write_border_set("title", {1, 1, 1, 1, 50, 51, 52, 53});
-    write_border_set("uline", {3, 3, 3, 3, BOX_EDGE, BOX_CENTRE, 32, 33});
+    write_border_set("uline", {3, 3, 3, 3, BOX_EDGE, BOX_CENTRE, 32, 170, true});
     write_border_set("push", {2, 2, 2, 2, 40, 41, 42, 43});
     write_flat_bmp("brimsett.dat/desktop.bmp", 4, 4, 60);
     write_flat_bmp("brimsett.dat/resize.bmp", 6, 6, 70);
@@ -161,8 +161,9 @@ TEST_F(Widgets, ChangedLabelTextRepaintsAtItsNewSize) {
 
 // ---- Images and boxes ------------------------------------------------------------
 
-// A box answers its children's background requests with its centre, so the
-// transparent pixels of an image inside it show that centre.
+// A box answers its children's background requests with its centre, tiled
+// from the child's own corner (not the box's), so the transparent pixels of
+// an image inside it show the centre's pattern from the image's corner.
 TEST_F(Widgets, ImageInABoxShowsTheBoxCentreThroughItsTransparentPixels) {
     Bitmap* picture = create_bitmap(5, 3);
     for (int i = 0; i < 15; i++)
@@ -176,12 +177,15 @@ TEST_F(Widgets, ImageInABoxShowsTheBoxCentreThroughItsTransparentPixels) {
     for (int16_t r = 0; r < 3; r++) {
         for (int16_t c = 0; c < 5; c++) {
             int i = r * 5 + c;
-            EXPECT_EQ(pixel_of(image, c, r), i % 2 == 0 ? 120 + i : BOX_CENTRE) << c << ", " << r;
+            EXPECT_EQ(pixel_of(image, c, r),
+                      i % 2 == 0 ? 120 + i : patterned_centre_pixel(BOX_CENTRE, c, r))
+                << c << ", " << r;
         }
     }
     EXPECT_EQ(pixel_of(box, 0, 0), BOX_EDGE);
     EXPECT_EQ(pixel_of(box, 19, 15), BOX_EDGE);
-    EXPECT_EQ(pixel_of(box, 3, 3), BOX_CENTRE);
+    EXPECT_EQ(pixel_of(box, 3, 3), BOX_CENTRE);  // its own centre from inside its frame
+    EXPECT_EQ(pixel_of(box, 5, 4), patterned_centre_pixel(BOX_CENTRE, 2, 1));
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
