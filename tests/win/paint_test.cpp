@@ -430,6 +430,15 @@ TEST_F(Painting, MovingPaintsTheNewRegionAndTheUncoveredStrip) {
     for (const Received& r : received) EXPECT_NE(r.code, MSG_CHILD_ATTACHED);
     EXPECT_EQ(most_paints_of_a_pixel(), 1);
     EXPECT_TRUE(screen_is_full_repaint_painted_once("move"));
+
+    // Straight down: the same x, yet not in place.
+    forget_messages();
+    move_window(window, 110, 110, 80, 60);
+    EXPECT_TRUE(same_area(painted_by(window), {{110, 110, 80, 60}}));
+    EXPECT_TRUE(same_area(painted_by(desktop), {{110, 100, 80, 10}}));
+    EXPECT_TRUE(painted_nothing_but({window, desktop}));
+    EXPECT_EQ(most_paints_of_a_pixel(), 1);
+    EXPECT_TRUE(screen_is_full_repaint_painted_once("move down"));
 }
 
 TEST_F(Painting, ResizingInPlacePaintsOnlyWhatIsNew) {
@@ -629,14 +638,19 @@ TEST_F(Painting, WindowDestroyedWhilePaintingGoesAfterThePainting) {
 
 // ---- The repaint oracle --------------------------------------------------------
 
-// After every change of a long random sequence (attach, attach behind, detach,
-// move or resize, show, hide, raise, invalidate), the screen equals a full
-// repaint; no pixel was painted twice by one change, counted both from the
-// painting regions and from the stores into display memory; the pixels
-// stored are exactly the pixels painted; and nothing was painted outside the
-// changed window's old and new visible regions. The pointer has no picture
-// here (the fixture opens the display without one), so every store into
-// display memory is the windows' own painting.
+// After every change of a long random sequence, the screen equals a full
+// repaint; the area painted, as the painting regions give it, is exactly what
+// the change exposes (below); no pixel was painted twice by one change,
+// counted both from the painting regions and from the stores into display
+// memory; and the pixels stored are exactly the pixels painted. The pointer
+// has no picture here (the fixture opens the display without one), so every
+// store into display memory is the windows' own painting.
+//
+// The windows stay mostly attached and visible, so that most changes paint:
+// a detached window is mostly attached again when next chosen, a hidden one
+// mostly shown. The changes: moves along x only, along y only, resizes in
+// place and free moves; raises, attaching to another parent or behind a
+// sibling, invalidating; now and then hiding or detaching.
 class RepaintOracle : public Painting, public testing::WithParamInterface<uint32_t> {};
 
 constexpr int CHANGES_PER_SEED = 250;
@@ -653,12 +667,24 @@ void count_display_stores(uint32_t address, uint32_t length) {
     }
 }
 
-std::vector<Box> visible_region(Window* window) {
+// Where a window can be seen: begin_draw's region and origin, screen
+// coordinates; shown is false for a window that can't be shown.
+struct Visible {
+    bool shown = false;
+    int x = 0, y = 0;
+    std::vector<Box> region;
+};
+
+Visible visible_part(Window* window) {
+    Visible visible;
     DrawContext* context = begin_draw(window);
-    if (context == nullptr) return {};
-    std::vector<Box> region = boxes_of(context->rects);
+    if (context == nullptr) return visible;
+    visible.shown = true;
+    visible.x = context->x;
+    visible.y = context->y;
+    visible.region = boxes_of(context->rects);
     end_draw(context);
-    return region;
+    return visible;
 }
 
 // The pixels of the boxes, as a mask over the screen.
@@ -672,29 +698,44 @@ void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
     }
 }
 
-// What the change just made painted and stored: each pixel of the screen at
-// most once, stored exactly as often as painted, nothing stored in display
-// memory the screen does not show, and only within before (the window's
-// visible region before the change) and its visible region now. The allowed
-// area is worked out at the first painted pixel, as many changes paint
-// nothing.
-::testing::AssertionResult painted_once_within(Window* window, const std::vector<Box>& before) {
+// What a change of the window exposes, from its visible part before and
+// after: what it no longer covers, and of what it covers now either all of
+// it or, when it stayed at the same screen position, only what was not
+// visible before. An invalidation exposes the whole visible part.
+bool exposed_at(bool in_old, bool in_new, bool in_place, bool invalidation) {
+    if (invalidation) return in_new;
+    if (in_old && !in_new) return true;
+    return in_new && !(in_place && in_old);
+}
+
+// What the change just made painted and stored: exactly what it exposed,
+// each pixel of the screen at most once, stored exactly as often as painted,
+// and nothing stored in display memory the screen does not show.
+::testing::AssertionResult painted_what_was_exposed(const Visible& before, const Visible& after,
+                                                    bool invalidation) {
     const int* counts = paint_counts.data();
     const uint8_t* stores = display_stores.data();
     const std::size_t line = video_card_bytes_per_scan_line();
     static const std::vector<int> unpainted_row(SCREEN_WIDTH, 0);
     static const std::vector<uint8_t> unstored(std::max<std::size_t>(line, SCREEN_WIDTH), 0);
-    std::vector<uint8_t> allowed;
+    static std::vector<uint8_t> old_area, new_area;
+    mark_area(before.region, &old_area);
+    mark_area(after.region, &new_area);
+    const bool in_place = before.shown && after.shown && before.x == after.x && before.y == after.y;
     for (int y = 0; y < SCREEN_HEIGHT; y++) {
-        // Most rows are left alone by a change: two memcmp pass them.
-        if (std::memcmp(counts + y * SCREEN_WIDTH, unpainted_row.data(),
-                        SCREEN_WIDTH * sizeof(int)) == 0 &&
-            std::memcmp(stores + y * line, unstored.data(), SCREEN_WIDTH) == 0)
+        // Most rows are left alone by a change: memcmp passes them.
+        const std::size_t row = std::size_t(y) * SCREEN_WIDTH;
+        if (std::memcmp(counts + row, unpainted_row.data(), SCREEN_WIDTH * sizeof(int)) == 0 &&
+            std::memcmp(stores + y * line, unstored.data(), SCREEN_WIDTH) == 0 &&
+            std::memcmp(old_area.data() + row, unstored.data(), SCREEN_WIDTH) == 0 &&
+            std::memcmp(new_area.data() + row, unstored.data(), SCREEN_WIDTH) == 0)
             continue;
         for (int x = 0; x < SCREEN_WIDTH; x++) {
-            int painted = counts[y * SCREEN_WIDTH + x];
+            int painted = counts[row + x];
             int stored = stores[y * line + std::size_t(x)];
-            if (painted == 0 && stored == 0) continue;
+            bool exposed =
+                exposed_at(old_area[row + x] != 0, new_area[row + x] != 0, in_place, invalidation);
+            if (painted == 0 && stored == 0 && !exposed) continue;
             auto at = [&] {
                 return ::testing::AssertionFailure() << "(" << x << ", " << y << ") ";
             };
@@ -702,13 +743,10 @@ void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
             if (stored > 1) return at() << "was stored " << stored << " times";
             if (painted != stored)
                 return at() << "was painted " << painted << " and stored " << stored << " times";
-            if (allowed.empty()) {
-                std::vector<Box> area = before, after = visible_region(window);
-                area.insert(area.end(), after.begin(), after.end());
-                mark_area(area, &allowed);
-            }
-            if (allowed[y * SCREEN_WIDTH + x] == 0)
-                return at() << "was painted, outside the window's old and new regions";
+            if (painted == 0)
+                return at() << "was exposed" << (in_place ? " in place" : "") << " but not painted";
+            if (!exposed)
+                return at() << "was painted but not exposed" << (in_place ? " in place" : "");
         }
     }
     // Display memory the screen does not show: past each row's pixels, and
@@ -732,6 +770,27 @@ void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
     return off_screen_store(SCREEN_HEIGHT * line, display_stores.size());
 }
 
+enum class Change {
+    attach,
+    attach_behind,
+    detach,
+    move_across,  // x changes, y and the size stay
+    move_down,    // y changes, x and the size stay
+    resize,       // in place: x and y stay
+    move_free,
+    show_or_hide,
+    raise,
+    invalidate,
+};
+
+// How often each change is played on a window that is attached and visible.
+const std::pair<Change, int> changes_of_a_shown_window[] = {
+    {Change::attach, 5},       {Change::attach_behind, 5}, {Change::detach, 2},
+    {Change::move_across, 12}, {Change::move_down, 12},    {Change::resize, 12},
+    {Change::move_free, 10},   {Change::show_or_hide, 2},  {Change::raise, 12},
+    {Change::invalidate, 5},
+};
+
 TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
     const uint32_t seed = GetParam();
     SCOPED_TRACE(seed_note(seed));
@@ -748,7 +807,24 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
     // Parents a window may be given: the root, the desktop and the pool.
     std::vector<Window*> parents = {root_window(), desktop};
     parents.insert(parents.end(), pool.begin(), pool.end());
-    for (Window* w : pool) attach_window(w, parents[between(0, parents.size() - 1)]);
+    // Most windows go to the top, on the root or the desktop, where they are
+    // seen; the others into another window.
+    auto a_parent = [&] {
+        return between(0, 9) < 6 ? parents[between(0, 1)] : parents[between(0, parents.size() - 1)];
+    };
+    for (Window* w : pool) attach_window(w, a_parent());
+    // A position in the window's parent where part of it shows, now and then
+    // one wholly outside.
+    auto x_in_parent = [&](Window* w) {
+        Window* parent = window_parent(w) != nullptr ? window_parent(w) : root_window();
+        return between(0, 19) == 0 ? between(-300, 900)
+                                   : between(-20, std::max(0, parent->width - 10));
+    };
+    auto y_in_parent = [&](Window* w) {
+        Window* parent = window_parent(w) != nullptr ? window_parent(w) : root_window();
+        return between(0, 19) == 0 ? between(-300, 700)
+                                   : between(-20, std::max(0, parent->height - 10));
+    };
     auto name_of = [&](Window* w) {
         for (size_t i = 0; i < parents.size(); i++) {
             if (parents[i] == w)
@@ -758,62 +834,85 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
         }
         return std::string("?");
     };
+    int weights = 0;
+    for (const auto& [change, weight] : changes_of_a_shown_window) weights += weight;
+    auto change_for = [&](Window* w) {
+        // A window out of the tree or hidden is mostly brought back.
+        if (window_parent(w) == nullptr && between(0, 9) < 9) return Change::attach;
+        if (w->visible == 0 && between(0, 9) < 9) return Change::show_or_hide;
+        int pick = between(0, weights - 1);
+        for (const auto& [change, weight] : changes_of_a_shown_window) {
+            if (pick < weight) return change;
+            pick -= weight;
+        }
+        return Change::invalidate;
+    };
     display_stores.assign(video_card_memory_size(), 0);
 
     for (int step = 0; step < CHANGES_PER_SEED; step++) {
         Window* w = pool[between(0, pool.size() - 1)];
-        const int change = between(0, 7);
-        if (change == 7 && between(0, 4) == 0) w = root_window();
+        const Change change = change_for(w);
+        if (change == Change::invalidate && between(0, 4) == 0) w = root_window();
         std::string what;
-        std::vector<Box> before = visible_region(w);
+        Visible before = visible_part(w);
         forget_messages();
         std::memset(display_stores.data(), 0, display_stores.size());
         set_display_write_hook(count_display_stores);
+        auto move = [&](const char* kind, int x, int y, int width, int height) {
+            what = std::string(kind) + " " + name_of(w) + " to " + std::to_string(x) + ", " +
+                   std::to_string(y) + ", " + std::to_string(width) + " x " +
+                   std::to_string(height);
+            move_window(w, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                        static_cast<int16_t>(width), static_cast<int16_t>(height));
+        };
         switch (change) {
-            case 0: {
-                Window* parent = parents[between(0, parents.size() - 1)];
+            case Change::attach: {
+                Window* parent = a_parent();
                 what = "attach " + name_of(w) + " to " + name_of(parent);
                 attach_window(w, parent);
                 break;
             }
-            case 1: {
+            case Change::attach_behind: {
                 Window* sibling = pool[between(0, pool.size() - 1)];
                 what = "attach " + name_of(w) + " behind " + name_of(sibling);
                 attach_behind(w, sibling);
                 break;
             }
-            case 2:
+            case Change::detach:
                 what = "detach " + name_of(w);
                 detach_window(w);
                 break;
-            case 3:
-            case 4: {
-                int x = between(-60, 600), y = between(-60, 440);
-                int width = between(0, 9) == 0 ? 0 : between(1, 220);
-                int height = between(1, 180);
-                what = "move " + name_of(w) + " to " + std::to_string(x) + ", " +
-                       std::to_string(y) + ", " + std::to_string(width) + " x " +
-                       std::to_string(height);
-                move_window(w, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                            static_cast<int16_t>(width), static_cast<int16_t>(height));
+            case Change::move_across:
+                move("move across", x_in_parent(w), w->y, w->width, w->height);
                 break;
-            }
-            case 5:
+            case Change::move_down:
+                move("move down or up", w->x, y_in_parent(w), w->width, w->height);
+                break;
+            case Change::resize:
+                move("resize", w->x, w->y, between(0, 9) == 0 ? 0 : between(1, 220),
+                     between(1, 180));
+                break;
+            case Change::move_free:
+                move("move", x_in_parent(w), y_in_parent(w),
+                     between(0, 9) == 0 ? 0 : between(1, 220), between(1, 180));
+                break;
+            case Change::show_or_hide:
                 what = (w->visible ? "hide " : "show ") + name_of(w);
                 show_window(w, w->visible ? 0 : 1);
                 break;
-            case 6:
+            case Change::raise:
                 what = "raise " + name_of(w);
                 if (window_parent(w) != nullptr) attach_window(w, window_parent(w));
                 break;
-            case 7:
+            case Change::invalidate:
                 what = "invalidate " + name_of(w);
                 invalidate_window(w);
                 break;
         }
         set_display_write_hook(nullptr);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
-        ASSERT_TRUE(painted_once_within(w, before));
+        ASSERT_TRUE(
+            painted_what_was_exposed(before, visible_part(w), change == Change::invalidate));
         ASSERT_TRUE(screen_is_full_repaint_painted_once("seed" + std::to_string(seed) + "-step" +
                                                         std::to_string(step)));
     }
