@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/clipping.h"
+
 // Every primitive walks its rectangle row by row from the top: one
 // pixel_offset at the start of a row, then the row run by run, each run of
 // pixels that lie together in memory handled at once: a fill is a memset, an
@@ -11,17 +13,6 @@
 // the display window would move, so the window moves at the same pixels as
 // when a row is walked pixel by pixel; gfx/primitives_plain.cpp walks it so,
 // and the tests hold these forms to it.
-
-// Cuts one axis of a drawing to the target's extent [0, target_limit); the
-// cut is added to the source position so that what stays visible is what
-// the unclipped call would have drawn there. The source span is then cut to
-// [0, source_limit) as well: target positions facing no source pixel are
-// left alone instead of reading outside the source.
-static void clip_axis(int16_t* start, int16_t* length, int16_t* source_start, int16_t target_limit,
-                      int16_t source_limit) {
-    *source_start = static_cast<int16_t>(*source_start + clip_span(start, length, 0, target_limit));
-    *start = static_cast<int16_t>(*start + clip_span(source_start, length, 0, source_limit));
-}
 
 static bool transparent(uint16_t value) {
     return (value & 0xFF) == TRANSPARENT_INDEX;
@@ -187,9 +178,7 @@ static Spans spans_of(const Bitmap* bitmap, int16_t width, int16_t height) {
 template <typename Store>
 static void store_rect_runs(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                             Store store) {
-    clip_span(&x, &width, 0, bitmap->width);
-    clip_span(&y, &height, 0, bitmap->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_rect(bitmap, &x, &y, &width, &height)) return;
     bool noted = counted(bitmap);
     Spans spans = spans_of(bitmap, width, height);
     int32_t offset = pixel_offset(bitmap, x, y);
@@ -303,9 +292,9 @@ static void note_mono_stores(int32_t offset, const uint8_t* bits, uint16_t first
 
 void draw_mono_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                    const MonoBitmap* mono, int16_t source_x, int16_t source_y, uint16_t colour) {
-    clip_axis(&x, &width, &source_x, bitmap->width, mono->width);
-    clip_axis(&y, &height, &source_y, bitmap->height, mono->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_source_rect(bitmap, &x, &y, &width, &height, mono->width, mono->height, &source_x,
+                          &source_y))
+        return;
     bool noted = counted(bitmap);
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
@@ -332,9 +321,9 @@ void draw_mono_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t 
 // target, so that no source row is overwritten before it is read.
 void copy_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      const Bitmap* source, int16_t source_x, int16_t source_y) {
-    clip_axis(&x, &width, &source_x, bitmap->width, source->width);
-    clip_axis(&y, &height, &source_y, bitmap->height, source->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_source_rect(bitmap, &x, &y, &width, &height, source->width, source->height, &source_x,
+                          &source_y))
+        return;
     if (!shares_window(bitmap, source)) {
         for (int16_t r = 0; r < height; ++r) {
             int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
@@ -373,17 +362,8 @@ static void lay_out_tile_row(const uint8_t* region_row, int32_t region_width, in
     }
 }
 
-// The non-negative remainder of value by modulus, taken at full width so that
-// a phase grown by a clipping cut can't wrap negative.
-static int16_t wrap(int32_t value, int16_t modulus) {
-    int32_t remainder = value % modulus;
-    return static_cast<int16_t>(remainder < 0 ? remainder + modulus : remainder);
-}
-
-// The source region must be a non-empty part of the source; a tile of any
-// other region has no pattern to repeat and draws nothing. A tile whose source
-// shares the target's window reads each source row as it stands when its
-// target row begins.
+// A tile whose source shares the target's window reads each source row as it
+// stands when its target row begins.
 //
 // Each target row is the region's row repeated from the phase's column on,
 // laid out in full and then copied as one keyed row. A source on the display
@@ -392,9 +372,7 @@ static int16_t wrap(int32_t value, int16_t modulus) {
 void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
                      int16_t source_height, int16_t phase_x, int16_t phase_y) {
-    if (source_width <= 0 || source_height <= 0 || source_x < 0 || source_y < 0) return;
-    if (source_x + source_width > source->width || source_y + source_height > source->height)
-        return;
+    if (!tile_region_inside(source, source_x, source_y, source_width, source_height)) return;
     if (source_width == 1 && source_height == 1) {
         // A single transparent pixel repeated leaves the target as it was,
         // just as the general tile would.
@@ -402,11 +380,11 @@ void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
         if (!transparent(value)) fill_rect_raw(bitmap, x, y, width, height, value);
         return;
     }
-    int16_t cut_x = clip_span(&x, &width, 0, bitmap->width);
-    int16_t cut_y = clip_span(&y, &height, 0, bitmap->height);
-    if (width <= 0 || height <= 0) return;
-    int16_t first_column = wrap(int32_t{phase_x} + cut_x, source_width);
-    int16_t row_phase = wrap(int32_t{phase_y} + cut_y, source_height);
+    if (!clip_tile_rect(bitmap, &x, &y, &width, &height, source_width, source_height, &phase_x,
+                        &phase_y))
+        return;
+    int16_t first_column = phase_x;
+    int16_t row_phase = phase_y;
     bool buffered = shares_window(bitmap, source);
     bool laid_out = buffered || source->kind == BITMAP_MEMORY;
     for (int16_t r = 0; r < height; ++r) {

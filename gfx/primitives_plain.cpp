@@ -2,23 +2,13 @@
 
 #include <cstdint>
 
+#include "gfx/clipping.h"
 #include "gfx/primitives.h"
 
 // Every primitive walks its rectangle row by row from the top: one
 // pixel_offset at the start of a row, then the sequential accesses. A target
 // pixel that stays as it was is passed over with get_next_pixel, so that the
 // running offset, and the display window with it, keep in step.
-
-// Cuts one axis of a drawing to the target's extent [0, target_limit); the
-// cut is added to the source position so that what stays visible is what
-// the unclipped call would have drawn there. The source span is then cut to
-// [0, source_limit) as well: target positions facing no source pixel are
-// left alone instead of reading outside the source.
-static void clip_axis(int16_t* start, int16_t* length, int16_t* source_start, int16_t target_limit,
-                      int16_t source_limit) {
-    *source_start = static_cast<int16_t>(*source_start + clip_span(start, length, 0, target_limit));
-    *start = static_cast<int16_t>(*start + clip_span(source_start, length, 0, source_limit));
-}
 
 static bool transparent(uint16_t value) {
     return (value & 0xFF) == TRANSPARENT_INDEX;
@@ -47,9 +37,7 @@ static bool shares_window(const Bitmap* target, const Bitmap* source) {
 
 void xor_rect_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                     uint16_t value) {
-    clip_span(&x, &width, 0, bitmap->width);
-    clip_span(&y, &height, 0, bitmap->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_rect(bitmap, &x, &y, &width, &height)) return;
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         for (int16_t c = 0; c < width; ++c) {
@@ -62,9 +50,7 @@ void xor_rect_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t
 
 void fill_rect_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      uint16_t colour) {
-    clip_span(&x, &width, 0, bitmap->width);
-    clip_span(&y, &height, 0, bitmap->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_rect(bitmap, &x, &y, &width, &height)) return;
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         for (int16_t c = 0; c < width; ++c) put_next_pixel(bitmap, &offset, colour);
@@ -76,9 +62,9 @@ void fill_rect_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
 // Bit numbers are 16-bit, as set_mono_pixel's are.
 void draw_mono_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      const MonoBitmap* mono, int16_t source_x, int16_t source_y, uint16_t colour) {
-    clip_axis(&x, &width, &source_x, bitmap->width, mono->width);
-    clip_axis(&y, &height, &source_y, bitmap->height, mono->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_source_rect(bitmap, &x, &y, &width, &height, mono->width, mono->height, &source_x,
+                          &source_y))
+        return;
     for (int16_t r = 0; r < height; ++r) {
         int32_t offset = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
         auto base = static_cast<uint16_t>((source_y + r) * mono->width + source_x);
@@ -107,9 +93,9 @@ static void store_keyed(Bitmap* bitmap, int32_t* offset, uint16_t value) {
 // target, so that no source row is overwritten before it is read.
 void copy_bitmap_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                        const Bitmap* source, int16_t source_x, int16_t source_y) {
-    clip_axis(&x, &width, &source_x, bitmap->width, source->width);
-    clip_axis(&y, &height, &source_y, bitmap->height, source->height);
-    if (width <= 0 || height <= 0) return;
+    if (!clip_source_rect(bitmap, &x, &y, &width, &height, source->width, source->height, &source_x,
+                          &source_y))
+        return;
     if (!shares_window(bitmap, source)) {
         for (int16_t r = 0; r < height; ++r) {
             int32_t target = pixel_offset(bitmap, x, static_cast<int16_t>(y + r));
@@ -128,24 +114,13 @@ void copy_bitmap_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int1
     }
 }
 
-// The non-negative remainder of value by modulus, taken at full width so that
-// a phase grown by a clipping cut can't wrap negative.
-static int16_t wrap(int32_t value, int16_t modulus) {
-    int32_t remainder = value % modulus;
-    return static_cast<int16_t>(remainder < 0 ? remainder + modulus : remainder);
-}
-
-// The source region must be a non-empty part of the source; a tile of any
-// other region has no pattern to repeat and draws nothing. A tile whose source
-// shares the target's window reads each source row as it stands when its
-// target row begins.
+// A tile whose source shares the target's window reads each source row as it
+// stands when its target row begins.
 void tile_bitmap_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                        const Bitmap* source, int16_t source_x, int16_t source_y,
                        int16_t source_width, int16_t source_height, int16_t phase_x,
                        int16_t phase_y) {
-    if (source_width <= 0 || source_height <= 0 || source_x < 0 || source_y < 0) return;
-    if (source_x + source_width > source->width || source_y + source_height > source->height)
-        return;
+    if (!tile_region_inside(source, source_x, source_y, source_width, source_height)) return;
     if (source_width == 1 && source_height == 1) {
         // A single transparent pixel repeated leaves the target as it was,
         // just as the general tile would.
@@ -153,11 +128,11 @@ void tile_bitmap_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int1
         if (!transparent(value)) fill_rect_plain(bitmap, x, y, width, height, value);
         return;
     }
-    int16_t cut_x = clip_span(&x, &width, 0, bitmap->width);
-    int16_t cut_y = clip_span(&y, &height, 0, bitmap->height);
-    if (width <= 0 || height <= 0) return;
-    int16_t first_column = wrap(int32_t{phase_x} + cut_x, source_width);
-    int16_t row_phase = wrap(int32_t{phase_y} + cut_y, source_height);
+    if (!clip_tile_rect(bitmap, &x, &y, &width, &height, source_width, source_height, &phase_x,
+                        &phase_y))
+        return;
+    int16_t first_column = phase_x;
+    int16_t row_phase = phase_y;
     auto region_end = static_cast<int16_t>(source_x + source_width);
     bool buffered = shares_window(bitmap, source);
     for (int16_t r = 0; r < height; ++r) {
