@@ -252,5 +252,7 @@ var Tarvolin = (() => {
     toggleFullscreen,
     end,
     framesPut: () => framesPut,
+    // True while a record is on its way into IndexedDB.
+    saving: () => syncing || syncAgain,
   };
 })();

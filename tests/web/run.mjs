@@ -362,6 +362,8 @@ const cases = [
      }
      if (record.split('\n')[0] !== String(score))
        return `record.txt begins "${record.split('\n')[0]}", not the score ${score}`;
+     // A reload before the write to IndexedDB is done would keep the old record.
+     await game.page.waitForFunction(() => !Tarvolin.saving(), {timeout: WAIT_MS});
      await game.reload();
      const kept = plan({record});
      return differentPixels(await game.canvas(), kept.screen);
