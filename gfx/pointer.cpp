@@ -143,10 +143,6 @@ static void apply_move(const PointerMove& move) {
     pointer_dirty.store(1);
 }
 
-static bool deferred_waiting() {
-    return deferred_moves->write_offset.load() != deferred_moves->read_offset.load();
-}
-
 // `moving` changes only by exchange, so each change reads the one before it.
 // A caller that has deferred its move and still finds `moving` held comes
 // before the holder's letting go, and the holder looks for deferred moves
@@ -164,7 +160,7 @@ void move_pointer(int16_t dx, int16_t dy, uint16_t left, uint16_t right) {
         PointerMove waiting;
         while (fifo_get(&waiting, deferred_moves)) apply_move(waiting);
         moving.exchange(false);
-        if (!deferred_waiting() || moving.exchange(true)) return;
+        if (fifo_count(deferred_moves) == 0 || moving.exchange(true)) return;
     }
 }
 

@@ -60,6 +60,12 @@ int16_t fifo_put(const void* item, FifoQueue* queue) {
     return 1;
 }
 
+int16_t fifo_count(const FifoQueue* queue) {
+    int32_t waiting_bytes = queue->write_offset.load() - queue->read_offset.load();
+    if (waiting_bytes < 0) waiting_bytes += queue->buffer_size;
+    return static_cast<int16_t>(waiting_bytes / queue->item_size);
+}
+
 int16_t fifo_get(void* out, FifoQueue* queue) {
     int16_t read = queue->read_offset.load(std::memory_order_relaxed);
     if (queue->write_offset.load(std::memory_order_acquire) == read) return 0;

@@ -38,3 +38,7 @@ void free_fifo(FifoQueue* queue);
 int16_t fifo_put(const void* item, FifoQueue* queue);
 // 1 when the oldest item was copied out, 0 when the queue was empty (out untouched).
 int16_t fifo_get(void* out, FifoQueue* queue);
+// The items waiting, as both offsets stood when read. Exact for a side that
+// is the queue's only producer and consumer; to either side of a shared
+// queue it is a count the other side may already have changed.
+int16_t fifo_count(const FifoQueue* queue);

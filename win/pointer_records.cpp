@@ -44,9 +44,7 @@ void collect_pointer_events() {
 void retie_pointer_records(Window* window) {
     if (records == nullptr) return;
     collect_pointer_events();
-    int32_t waiting_bytes = records->write_offset.load() - records->read_offset.load();
-    if (waiting_bytes < 0) waiting_bytes += records->buffer_size;
-    for (int32_t n = waiting_bytes / records->item_size; n > 0; n--) {
+    for (int16_t n = fifo_count(records); n > 0; n--) {
         MouseEvent record;
         fifo_get(&record, records);
         if (record.window == window) tie_to_window_under(&record);

@@ -97,6 +97,7 @@ TEST(Fifo, BehavesAsABoundedQueueOnRandomUse) {
                 model.pop_front();
             }
         }
+        ASSERT_EQ(fifo_count(queue), static_cast<int16_t>(model.size()));
     }
     free_fifo(queue);
 }
