@@ -11,12 +11,12 @@
 //   PLAY_FOLDER  that build's play folder, the same data files the site packs
 //
 // The browser is Chromium from PATH, or the one TARVOLIN_CHROMIUM names.
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+import {launchChromium, serve} from './browser.mjs';
 
 const [site, playPlan, playFolder] = process.argv.slice(2).map((name) => path.resolve(name));
 if (process.argv.length !== 5) {
@@ -31,32 +31,6 @@ const SCREEN_SHOT_SIZE = 308118;      // the headers, 216 colours, 640 × 480 by
 const WAIT_MS = 10000;                // for anything the page should do at once
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvolin-web-'));
-
-// ---- The site, served as any static server serves it ---------------------------------
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-};
-
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({
-      url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => server.close(),
-    }));
-  });
-}
 
 // ---- What the program on the test double shows ---------------------------------------
 
@@ -113,27 +87,6 @@ function bmpColours(bytes) {
 }
 
 // ---- The browser ------------------------------------------------------------------------
-
-function findChromium() {
-  if (process.env.TARVOLIN_CHROMIUM) return process.env.TARVOLIN_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no Chromium on PATH; name one with TARVOLIN_CHROMIUM');
-}
-
-async function launch() {
-  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                `--user-data-dir=${fs.mkdtempSync(path.join(work, 'profile-'))}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');  // root has no sandbox to drop into
-  return puppeteer.launch({executablePath: findChromium(), headless: true, args,
-                           ignoreDefaultArgs: ['--headless'], protocolTimeout: 60000});
-}
 
 // The page's own clock starts at the given second, so that the program's
 // calendar time, and so the deal, is known; it runs on from there.
@@ -263,6 +216,33 @@ const cases = [
     await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
     return game.until((canvas) => wrongSquares(canvas, base, 0));
   }],
+
+  ['while nothing happens the page asks for no animation frame and sets no timer',
+   async ({newGame}) => {
+     const game = await newGame({before: () => {
+       window.scheduled = 0;
+       for (const name of ['requestAnimationFrame', 'setTimeout', 'setInterval']) {
+         const original = window[name].bind(window);
+         window[name] = (...args) => {
+           ++window.scheduled;
+           return original(...args);
+         };
+       }
+     }});
+     await game.firstFrame();
+     await new Promise((resolve) => setTimeout(resolve, 500));
+     const before = await game.page.evaluate(() => window.scheduled);
+     await new Promise((resolve) => setTimeout(resolve, 1500));
+     const after = await game.page.evaluate(() => window.scheduled);
+     if (after !== before) return `${after - before} frames or timers asked for in 1.5 s of idling`;
+     // A move asks for one frame, and the page is quiet again after it.
+     await game.page.mouse.move(...await game.at(300, 300));
+     await new Promise((resolve) => setTimeout(resolve, 500));
+     const moved = await game.page.evaluate(() => window.scheduled);
+     if (moved === after) return 'a pointer move asked for no frame';
+     if (moved - after > 2) return `a pointer move asked for ${moved - after} frames or timers`;
+     return null;
+   }],
 
   ['a qualifying drag with the mouse takes its corners away and the cells above fall',
    async ({newGame}) => {
@@ -446,7 +426,7 @@ const cases = [
 // ---- Running them ------------------------------------------------------------------------
 
 const server = await serve(site);
-const browser = await launch();
+const browser = await launchChromium(work);
 let failed = 0;
 try {
   for (const [name, run] of cases) {
