@@ -345,7 +345,8 @@ void toggle_fullscreen() {
     bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (fullscreen) {
         SDL_SetWindowFullscreen(desktop.window, 0);
-        SDL_SetWindowSize(desktop.window, desktop.windowed_width, desktop.windowed_height);
+        if (desktop.windowed_width > 0)  // full screen came from F11, not from elsewhere
+            SDL_SetWindowSize(desktop.window, desktop.windowed_width, desktop.windowed_height);
     } else {
         SDL_GetWindowSize(desktop.window, &desktop.windowed_width, &desktop.windowed_height);
         SDL_SetWindowFullscreen(desktop.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
