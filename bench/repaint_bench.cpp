@@ -25,7 +25,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "bench/figure_table.h"
 #include "game/board.h"
 #include "game/board_window.h"
@@ -43,6 +42,7 @@
 #include "widgets/menu.h"
 #include "widgets/panel.h"
 #include "widgets/push_button.h"
+#include "win/main_loop.h"
 #include "win/message.h"
 #include "win/paint.h"
 #include "win/window.h"

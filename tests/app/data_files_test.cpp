@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/game_windows.h"
@@ -40,6 +39,7 @@
 #include "platform/video_card.h"
 #include "support/toolkit_fixture.h"
 #include "support/whole_program.h"
+#include "win/main_loop.h"
 #include "win/message.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // messages while a capture is set, when it stops, when it idles, and what the
 // keyboard does. Every test brings up only the display, the pointer records
 // and the message queue.
-#include "app/main_loop.h"
+#include "win/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,6 @@ std::vector<Delivery>& deliveries() {
 
 void recording_handler(void* data, uint16_t code, void*) {
     deliveries().emplace_back(static_cast<Window*>(data), code);
-}
-
-void quitting_handler(void*, uint16_t code, void*) {
-    if (code == MSG_COMMAND) quit_event_loop();
 }
 
 Window* recording_window(int16_t x) {
@@ -120,7 +116,7 @@ TEST(MainLoop, PointerMessagesFromTheMouseFollowTheCapture) {
 TEST(MainLoop, EndsInTheTurnThatHandledQuitLeavingTheRestUntouched) {
     start_loop();
     Window* quitting = create_window(0, 0, 10, 10);
-    add_handler(quitting, 0, quitting_handler);
+    add_handler(quitting, 0, quit_on_command);
     Window* later = recording_window(20);
     post_message(quitting->handlers, MSG_COMMAND, nullptr, nullptr);
     post_message(later->handlers, MSG_COMMAND, nullptr, nullptr);
@@ -136,13 +132,39 @@ TEST(MainLoop, EndsInTheTurnThatHandledQuitLeavingTheRestUntouched) {
 TEST(MainLoop, ATurnReturnsZeroOnlyOnceTheQuitFlagIsSet) {
     start_loop();
     Window* quitting = create_window(0, 0, 10, 10);
-    add_handler(quitting, 0, quitting_handler);
+    add_handler(quitting, 0, quit_on_command);
     Window* other = recording_window(20);
     post_message(other->handlers, MSG_COMMAND, nullptr, nullptr);
     post_message(quitting->handlers, MSG_COMMAND, nullptr, nullptr);
 
     EXPECT_EQ(main_loop_turn(), 1);
     EXPECT_EQ(main_loop_turn(), 0);
+}
+
+TEST(MainLoop, RunUntilIdleHandlesWhatWaitsThenIdlesOnce) {
+    start_loop();
+    Window* target = recording_window(20);
+    post_message(target->handlers, MSG_COMMAND, nullptr, nullptr);
+    post_message(target->handlers, MSG_COMMAND, nullptr, nullptr);
+    fake_type_bytes({'a'});
+
+    EXPECT_EQ(run_until_idle(), 1);
+
+    EXPECT_EQ(deliveries().size(), 2u);
+    EXPECT_EQ(console_key_waiting(), 0);
+    EXPECT_EQ(fake_idle_waits(), 1u);
+}
+
+TEST(MainLoop, RunUntilIdleReturnsZeroWhenTheLoopEnds) {
+    start_loop();
+    Window* quitting = create_window(0, 0, 10, 10);
+    add_handler(quitting, 0, quit_on_command);
+    Window* later = recording_window(20);
+    post_message(quitting->handlers, MSG_COMMAND, nullptr, nullptr);
+    post_message(later->handlers, MSG_COMMAND, nullptr, nullptr);
+
+    EXPECT_EQ(run_until_idle(), 0);
+    EXPECT_TRUE(deliveries().empty());
 }
 
 // ---- Idling ------------------------------------------------------------------------

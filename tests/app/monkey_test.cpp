@@ -22,7 +22,6 @@
 #include <random>
 #include <string>
 
-#include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/game_windows.h"
@@ -36,6 +35,7 @@
 #include "support/toolkit_fixture.h"
 #include "support/whole_program.h"
 #include "widgets/menu.h"
+#include "win/main_loop.h"
 #include "win/window.h"
 
 namespace {

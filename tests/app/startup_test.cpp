@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/game_windows.h"
@@ -25,6 +24,8 @@
 #include "platform/video_card.h"
 #include "support/whole_program.h"
 #include "widgets/desktop.h"
+#include "widgets/toolkit.h"
+#include "win/main_loop.h"
 #include "win/message.h"
 #include "win/window.h"
 

@@ -1,8 +1,7 @@
 // Shared by the suites that run the whole program on the test double: the
-// play folder's data files copied into the test's directory, the pointer
-// moved by packets as the mouse would move it, and the main loop run until
-// it has nothing left to do. Only suites built with TARVOLIN_PLAY_DIR
-// include it.
+// play folder's data files copied into the test's directory and the pointer
+// moved by packets as the mouse would move it. Only suites built with
+// TARVOLIN_PLAY_DIR include it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"
@@ -26,6 +24,7 @@
 #include "platform/fake/fake_machine.h"
 #include "widgets/framed_window.h"
 #include "widgets/panel.h"
+#include "win/main_loop.h"
 #include "win/window.h"
 
 #ifndef TARVOLIN_PLAY_DIR
@@ -117,22 +116,6 @@ inline void window_point(Window* window, int16_t x, int16_t y, int* screen_x, in
     EXPECT_EQ(window_to_screen(window, &x, &y), 1) << "window not on the screen";
     *screen_x = x;
     *screen_y = y;
-}
-
-// ---- The loop ------------------------------------------------------------------------
-
-// Runs turns of the main loop until one finds nothing to do and idles.
-// Returns 0 when a turn ended the loop instead.
-inline int16_t run_until_idle() {
-    unsigned long idle_before = fake_idle_waits();
-    for (long turn = 0; fake_idle_waits() == idle_before; ++turn) {
-        if (main_loop_turn() == 0) return 0;
-        if (turn > 1000000) {
-            ADD_FAILURE() << "the loop never idles";
-            return 1;
-        }
-    }
-    return 1;
 }
 
 // ---- The game's windows ---------------------------------------------------------------

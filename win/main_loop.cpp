@@ -1,4 +1,4 @@
-#include "app/main_loop.h"
+#include "win/main_loop.h"
 
 #include "gfx/bitmap.h"
 #include "gfx/bmp.h"
@@ -8,10 +8,27 @@
 #include "win/message.h"
 #include "win/window.h"
 
-static uint16_t quit_requested;  // 0 at program start, 1 from Exit on
+static uint16_t quit_requested;       // 0 at program start, 1 from Exit on
+static Window* close_command_window;  // gets MSG_COMMAND when the desktop window closes
 
 void quit_event_loop() {
     quit_requested = 1;
+}
+
+void quit_on_command(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) quit_event_loop();
+}
+
+static void post_close_command() {
+    translate_pointer_events();
+    if (post_message(close_command_window->handlers, MSG_COMMAND, nullptr, nullptr) == 0) {
+        quit_event_loop();
+    }
+}
+
+void close_posts_command(Window* window) {
+    close_command_window = window;
+    set_close_handler(post_close_command);
 }
 
 // Acts on the scan code of an extended key.
@@ -37,7 +54,9 @@ static void handle_extended_key(uint8_t scan_code) {
     }
 }
 
-int16_t main_loop_turn() {
+// One turn of main_loop_turn; *idled tells whether it idled.
+static int16_t turn(bool* idled) {
+    *idled = false;
     HandlerNode* chain;
     uint16_t code;
     void* param;
@@ -53,7 +72,10 @@ int16_t main_loop_turn() {
     }
 
     if (console_key_waiting() == 0) {
-        if (took_message == 0) idle_wait();
+        if (took_message == 0) {
+            idle_wait();
+            *idled = true;
+        }
         return 1;
     }
     uint8_t byte = console_read_byte();
@@ -61,7 +83,20 @@ int16_t main_loop_turn() {
     return 1;
 }
 
+int16_t main_loop_turn() {
+    bool idled;
+    return turn(&idled);
+}
+
 void run_main_loop() {
     while (main_loop_turn() != 0) {
     }
+}
+
+int16_t run_until_idle() {
+    bool idled = false;
+    while (!idled) {
+        if (turn(&idled) == 0) return 0;
+    }
+    return 1;
 }

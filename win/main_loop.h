@@ -1,8 +1,10 @@
-// The program's one loop: it dispatches queued messages to their handler
-// chains and reads the keyboard, until the Exit command sets the quit flag.
+// A program's one loop: it dispatches queued messages to their handler
+// chains and reads the keyboard, until a command sets the quit flag.
 #pragma once
 
 #include <cstdint>
+
+struct Window;
 
 // ---- Keyboard ----------------------------------------------------------------
 
@@ -35,6 +37,23 @@ void run_main_loop();
 // Returns 1 while the loop is to go on.
 int16_t main_loop_turn();
 
-// Sets the quit flag; it is never cleared. Called by the Exit command, from
+// Runs turns until one finds neither a message nor a key and idles. Returns
+// 0 when a turn ended the loop instead, 1 otherwise. For a host or a test
+// that drives the loop itself and wants everything waiting handled.
+int16_t run_until_idle();
+
+// ---- Ending --------------------------------------------------------------------
+
+// Sets the quit flag; it is never cleared. Called by an Exit command, from
 // inside a dispatch of the loop.
 void quit_event_loop();
+// A handler that sets the quit flag on MSG_COMMAND and ignores every other
+// code: added to an Exit menu item, choosing the item ends the loop.
+void quit_on_command(void* data, uint16_t code, void* param);
+// Makes closing the desktop window (or SIGINT, SIGTERM) post MSG_COMMAND to
+// the window's chain, as choosing it would: the window is as a rule the
+// program's Exit item. Pointer input that arrived before the close is turned
+// into messages first, so it is handled before the command. Should the queue
+// be full, the quit flag is set at once: the loop then ends after the next
+// message it dispatches, as it would after the command.
+void close_posts_command(Window* window);

@@ -1,0 +1,53 @@
+#include "widgets/toolkit.h"
+
+#include <cstdio>
+
+#include "gfx/bmp.h"
+#include "gfx/display.h"
+#include "gfx/pointer.h"
+#include "platform/dos.h"
+#include "widgets/desktop.h"
+#include "widgets/font.h"
+#include "win/message.h"
+#include "win/window.h"
+
+// Set once the display has been asked to switch modes: from then on a refusal
+// has a display to put back and a pointing device to switch off.
+static bool display_opened;
+
+void refuse_missing_file(const char* path) {
+    if (display_opened) {
+        disable_pointing_device();
+        close_display();
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "can't read %s.\n", path);
+    write_standard_output(line);
+    exit_program(1);
+}
+
+// The pointer image and the system font, read before the screen changes so
+// that a refusal leaves the text screen as it was.
+static const char* read_pointer_image_and_font(Bitmap** pointer_image) {
+    *pointer_image = load_bmp(POINTER_IMAGE_FILE);
+    if (*pointer_image == nullptr) return POINTER_IMAGE_FILE;
+    if (system_font() == nullptr) return SYSTEM_FONT_FILE;
+    return nullptr;
+}
+
+void start_toolkit() {
+    Bitmap* pointer_image;
+    if (const char* missing = read_pointer_image_and_font(&pointer_image))
+        refuse_missing_file(missing);
+    display_opened = true;
+    open_display(pointer_image);
+    enable_pointing_device();
+    init_pointer_records();
+    if (const char* missing = init_desktop()) refuse_missing_file(missing);
+    init_message_queue();
+}
+
+void stop_toolkit() {
+    disable_pointing_device();
+    close_display();
+}

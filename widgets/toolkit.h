@@ -1,0 +1,29 @@
+// Bringing the toolkit up and down, for a program's shell: the fixed order
+// of start-up that every program on the toolkit goes through before it
+// builds its own windows, and the refusal to run without a data file.
+#pragma once
+
+// The pointer image, read first of all files.
+constexpr const char* POINTER_IMAGE_FILE = "brimsett.dat\\cursor.bmp";
+
+// Brings the toolkit up, each step needing the ones before it: the pointer
+// image and the system font are read, the display opened, the pointing
+// device enabled, and the pointer records, the desktop and the message queue
+// created. The program then builds its windows and runs the main loop.
+// Ends the program instead when the display refuses or one of the toolkit's
+// files can't be read (refuse_missing_file); the pointer image and the font
+// are read before the screen changes, so that such a refusal leaves the
+// text screen as it was.
+void start_toolkit();
+// Switches the pointing device off, then puts back the video mode and state
+// found at start-up. Nothing is released.
+void stop_toolkit();
+
+// Every data file is one the program can't run without. Each step of
+// start-up that reads files names the first it could not read, having built
+// nothing on it, and start-up refuses right after that step with this: the
+// pointing device is switched off and the display put back if start-up had
+// got that far, then "can't read <path>.\n" is written and the program ends
+// with status 1, so that the line is seen on the text screen and the program
+// never runs half-drawn. A program refuses its own files the same way.
+[[noreturn]] void refuse_missing_file(const char* path);
