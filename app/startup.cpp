@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
 #include "game/game_windows.h"
+#include "platform/desktop.h"
 #include "widgets/toolkit.h"
 #include "win/main_loop.h"
 
 void start_up() {
+    set_desktop_title("Tarvolin");
     start_toolkit();
     set_exit_action(quit_event_loop);
     if (const char* missing = create_game_windows()) refuse_missing_file(missing);

@@ -5,6 +5,11 @@
 
 using CloseHandler = void (*)();
 
+// Names the program to the host: the title of the desktop window and the
+// first word of the backend's own messages on standard error. Called before
+// the display opens; the backend keeps its own copy. "brimsett" until then.
+void set_desktop_title(const char* title);
+
 // Registers the function called, in the main flow, when the user closes the
 // window or the process is asked to end.
 void set_close_handler(CloseHandler handler);

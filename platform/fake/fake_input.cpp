@@ -1,9 +1,11 @@
 // The test double's pointing device and console: packets and keys come from
 // the test, and reach the system exactly as the interrupt and DOS would hand
 // them over.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "platform/bios.h"
 #include "platform/desktop.h"
@@ -23,6 +25,7 @@ struct PointingDevice {
 PointingDevice pointing_device;
 std::deque<uint8_t> console_bytes;
 CloseHandler close_handler = nullptr;
+std::string desktop_title = "brimsett";
 unsigned long idle_waits = 0;
 void (*next_idle_action)() = nullptr;  // run once by the next idle wait
 
@@ -69,6 +72,24 @@ void fake_send_packet(uint8_t status, uint8_t x_data, uint8_t y_data) {
     pointing_device.handler(status, x_data, y_data, 0);
 }
 
+void fake_pointer_to(int x, int y, uint8_t buttons) {
+    static int at_x = 0, at_y = 0;  // where the packets sent here took the pointer
+    do {
+        int dx = std::max(-127, std::min(127, x - at_x));
+        int dy = std::max(-127, std::min(127, y - at_y));
+        // Y grows upward in the device's data.
+        fake_send_packet(static_cast<uint8_t>(0x08 | buttons), static_cast<uint8_t>(dx),
+                         static_cast<uint8_t>(-dy));
+        at_x += dx;
+        at_y += dy;
+    } while (at_x != x || at_y != y);
+}
+
+void fake_click_at(int x, int y) {
+    fake_pointer_to(x, y, 1);
+    fake_pointer_to(x, y, 0);
+}
+
 bool fake_pointing_device_enabled() {
     return pointing_device.enabled;
 }
@@ -104,6 +125,14 @@ void fake_press_extended_key(uint8_t scan_code) {
 
 void set_close_handler(CloseHandler handler) {
     close_handler = handler;
+}
+
+void set_desktop_title(const char* title) {
+    desktop_title = title;
+}
+
+const std::string& fake_desktop_title() {
+    return desktop_title;
 }
 
 void fake_close_window() {

@@ -27,11 +27,21 @@ void fake_clear_bios_log();
 // interrupt would, when the device is enabled; dropped otherwise.
 void fake_send_packet(uint8_t status, uint8_t x_data, uint8_t y_data);
 bool fake_pointing_device_enabled();
+// Sends the packets that take the pointer from where the packets of this
+// function left it, (0, 0) at first, to screen (x, y) inside the screen,
+// with the buttons held (bit 0 left, bit 1 right), each packet moving it at
+// most 127 pixels a way, as a fast mouse does. A move of nothing still sends
+// one packet, so that a button change on the spot reaches the system.
+void fake_pointer_to(int x, int y, uint8_t buttons = 0);
+// A press of the left button at (x, y), then the release there.
+void fake_click_at(int x, int y);
 // Queues bytes for the console (an extended key is 0 then its scan code).
 void fake_type_bytes(const std::vector<uint8_t>& bytes);
 void fake_press_extended_key(uint8_t scan_code);
 // Calls the registered close handler, as closing the window does.
 void fake_close_window();
+// The title the program gave its desktop window.
+const std::string& fake_desktop_title();
 
 // ---- Clock, heap, output -----------------------------------------------------
 

@@ -69,12 +69,13 @@ struct Desktop {
 
     std::deque<ConsoleByte> console;
     CloseHandler close_handler = nullptr;
+    std::string title = "brimsett";  // of the window and of the messages on standard error
 };
 
 Desktop desktop;
 
 void give_up(const char* what) {
-    std::fprintf(stderr, "Tarvolin: %s: %s\n", what, SDL_GetError());
+    std::fprintf(stderr, "%s: %s: %s\n", desktop.title.c_str(), what, SDL_GetError());
     if (desktop.texture != nullptr) SDL_DestroyTexture(desktop.texture);
     if (desktop.renderer != nullptr) SDL_DestroyRenderer(desktop.renderer);
     if (desktop.window != nullptr) SDL_DestroyWindow(desktop.window);
@@ -166,9 +167,9 @@ void start_host_video() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!start_host_library()) return give_up("no window can be opened");
     int scale = start_scale();
-    desktop.window = SDL_CreateWindow("Tarvolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      FRAME_WIDTH * scale, FRAME_HEIGHT * scale,
-                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    desktop.window = SDL_CreateWindow(
+        desktop.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, FRAME_WIDTH * scale,
+        FRAME_HEIGHT * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (desktop.window == nullptr) return give_up("no window can be opened");
     desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
     if (desktop.renderer == nullptr) return give_up("no renderer for the window");
@@ -518,6 +519,10 @@ uint8_t console_read_byte() {
 
 void set_close_handler(CloseHandler handler) {
     desktop.close_handler = handler;
+}
+
+void set_desktop_title(const char* title) {
+    desktop.title = title;
 }
 
 // Blocks with no timeout when no present is held back and the machine has

@@ -220,6 +220,10 @@ uint8_t console_read_byte() {
 // never asks the program to end, and the handler is not needed.
 void set_close_handler(CloseHandler) {}
 
+// The page's own title names the program, and the page writes no messages
+// of its own.
+void set_desktop_title(const char*) {}
+
 void idle_wait() {
     start_page();
     wait_for_host();

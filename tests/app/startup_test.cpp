@@ -64,6 +64,7 @@ TEST(StartUp, OpensTheDisplayThenEnablesThePointingDevice) {
     }
     EXPECT_EQ(video_card_mode(), 0x0101);
     EXPECT_TRUE(fake_pointing_device_enabled());
+    EXPECT_EQ(fake_desktop_title(), "Tarvolin");
 }
 
 TEST(StartUp, StacksTheDesktopGameRecordAndHelpWindowsBackToFront) {

@@ -189,6 +189,7 @@ TEST(DesktopWindowDeathTest, WithoutAWindowThereIsNoVesaBios) {
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            set_desktop_title("Tarvolin");
             uint8_t info[256];
             uint16_t result = vbe_controller_info(info);
             std::fprintf(stderr, "4F00 gave %04X\n", result);
@@ -218,12 +219,13 @@ void take_packet(uint16_t status, uint16_t x_data, uint16_t y_data, uint16_t) {
 class HostPointer : public testing::Test {
    protected:
     void SetUp() override {
+        set_desktop_title("Tarvolin");
         uint8_t info[256];
         ASSERT_EQ(vbe_controller_info(info), 0x004F);
         ASSERT_EQ(vbe_set_mode(0x0101), 0x004F);
         window = SDL_GetWindowFromID(1);
         ASSERT_NE(window, nullptr);
-        ASSERT_STREQ(SDL_GetWindowTitle(window), "Tarvolin");
+        ASSERT_STREQ(SDL_GetWindowTitle(window), "Tarvolin") << "the title the program gave";
         pointing_device_set_handler(take_packet);
         pointing_device_set_enabled(1);
     }

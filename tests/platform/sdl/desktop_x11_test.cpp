@@ -89,6 +89,7 @@ bool captured(SDL_Window* window) {
 
 TEST(DesktopOnX, HostMouseIsCapturedWhileAButtonIsHeld) {
     if (!OwnXServer::running()) GTEST_SKIP() << "Xvfb is not installed: no X server to test on";
+    set_desktop_title("Tarvolin");
     uint8_t info[256];
     ASSERT_EQ(vbe_controller_info(info), 0x004F) << "no window on the X server";
     ASSERT_EQ(vbe_set_mode(0x0101), 0x004F);
