@@ -7,6 +7,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
 #include "gfx/pointer_safe.h"
+#include "platform/dos.h"
 #include "widgets/border_set.h"
 #include "widgets/desktop.h"
 #include "widgets/font.h"
@@ -83,6 +84,14 @@ void xor_resize_outline(Window* grip) {
     xor_outline(x, y, add16(framed_window->width, dx), add16(framed_window->height, dy));
 }
 
+// The title bar's height for title: its text in the system font inside the
+// "title" frame.
+int16_t title_bar_height(const char* title) {
+    BorderSet* look = load_border_set(TITLE_BORDER);
+    return add16(add16(text_height(title, system_font()), top_thickness(look)),
+                 bottom_thickness(look));
+}
+
 }  // namespace
 
 // ---- Making ----------------------------------------------------------------
@@ -102,13 +111,21 @@ Window* create_framed_window(const char* title, Window* client) {
 }
 
 Window* create_title_bar(const char* title) {
-    BorderSet* look = load_border_set(TITLE_BORDER);
-    int16_t height = add16(add16(text_height(title, system_font()), top_thickness(look)),
-                           bottom_thickness(look));
-    Window* title_bar = create_window(0, 0, 0, height);
+    Window* title_bar = create_window(0, 0, 0, title_bar_height(title));
     title_bar->data = copy_text(title);
     add_handler(title_bar, 0, title_bar_handler);
     return title_bar;
+}
+
+void set_window_title(Window* framed_window, const char* title) {
+    Window* title_bar = framed_data(framed_window)->title_bar;
+    // The copy comes first: title may be the title bar's own old copy.
+    char* copy = copy_text(title);
+    heap_release(title_bar->data);
+    title_bar->data = copy;
+    move_window(title_bar, title_bar->x, title_bar->y, title_bar->width, title_bar_height(copy));
+    layout_framed_window(framed_window);
+    invalidate_window(title_bar);
 }
 
 // Each piece goes in at the bottom of what is placed so far, as wide as the

@@ -30,6 +30,10 @@ Window* create_framed_window(const char* title, Window* client);
 // A title bar for title, as high as the title's text in the system font plus
 // the "title" frame, 0 wide until a layout stretches it.
 Window* create_title_bar(const char* title);
+// Gives the framed window a new title: the title bar keeps a copy of title,
+// takes the height of its text, the window is laid out again and the title
+// bar repainted.
+void set_window_title(Window* framed_window, const char* title);
 // Places title bar, menu bar, client and grip, top to bottom inside the
 // frame, each bar stretched to the client's width, and sizes the framed
 // window around them. Call it again whenever one of them changes size.

@@ -139,6 +139,39 @@ TEST_F(FramedWindows, PaintsFrameTitleClientAndGrip) {
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
+TEST_F(FramedWindows, NewTitleIsShownWhereTheOldOneWas) {
+    Window* window = framed("Longer", 60, 40, 100, 80);
+    deliver_messages();
+    Window* title_bar = title_bar_of(window);
+    int16_t width = window->width, height = window->height;
+
+    set_window_title(window, "Tv");
+    deliver_messages();
+
+    EXPECT_STREQ(static_cast<const char*>(title_bar->data), "Tv");
+    EXPECT_EQ(text_shown(title_bar, UNEVEN_LEFT, UNEVEN_TOP, 2, GLYPH_WIDTH, BLACK), "Tv");
+    EXPECT_EQ(pixel_of(title_bar, UNEVEN_LEFT + 2 * GLYPH_WIDTH, UNEVEN_TOP), TITLE_CENTRE)
+        << "the old text is gone";
+    EXPECT_EQ(window->width, width);
+    EXPECT_EQ(window->height, height);
+    EXPECT_TRUE(screen_is_full_repaint());
+}
+
+// A title of no glyphs is only the title frame high: the client moves up.
+TEST_F(FramedWindows, ATitleOfAnotherHeightLaysTheWindowOutAgain) {
+    Window* window = framed("Tv", 60, 40, 100, 80);
+    deliver_messages();
+    Window* client = static_cast<FramedWindowData*>(window->data)->client;
+
+    set_window_title(window, "");
+    deliver_messages();
+
+    EXPECT_EQ(title_bar_of(window)->height, UNEVEN_TOP + UNEVEN_BOTTOM);
+    EXPECT_EQ(client->y, 6 + UNEVEN_TOP + UNEVEN_BOTTOM);
+    EXPECT_EQ(window->height, 6 + UNEVEN_TOP + UNEVEN_BOTTOM + 40 + 6);
+    EXPECT_TRUE(screen_is_full_repaint());
+}
+
 // ---- Outline ---------------------------------------------------------------------
 
 TEST_F(FramedWindows, OutlineIsTwoPixelsWideAndGoesAwayWhenDrawnAgain) {
