@@ -80,22 +80,23 @@ void deal_board(int16_t new_seed, const DealObserver* observer) {
         int16_t left, right, upper, lower;
         int32_t rejected_attempts = 0;
         for (;;) {
-            int16_t first = tied ? static_cast<int16_t>(next_random() % 8) : lowest;
-            int16_t second = next_random() % 7;
+            int16_t first = tied ? static_cast<int16_t>(next_random() % BOARD_COLUMNS) : lowest;
+            int16_t second = next_random() % (BOARD_COLUMNS - 1);
             if (second == first) second = first + 1;
             left = first < second ? first : second;
             right = first < second ? second : first;
 
-            int16_t x = next_random() % 8;
-            int16_t y = next_random() % 7;
+            int16_t x = next_random() % BOARD_ROWS;
+            int16_t y = next_random() % (BOARD_ROWS - 1);
             if (y == x) y = x + 1;
             upper = x < y ? x : y;
             lower = x < y ? y : x;
 
-            bool accepted = board_cell(board, left, 1) == CELL_EMPTY &&
-                            board_cell(board, right, 1) == CELL_EMPTY &&
-                            (upper == 6 || (board_cell(board, left, upper + 2) != CELL_EMPTY &&
-                                            board_cell(board, right, upper + 2) != CELL_EMPTY));
+            bool accepted =
+                board_cell(board, left, 1) == CELL_EMPTY &&
+                board_cell(board, right, 1) == CELL_EMPTY &&
+                (upper == BOARD_ROWS - 2 || (board_cell(board, left, upper + 2) != CELL_EMPTY &&
+                                             board_cell(board, right, upper + 2) != CELL_EMPTY));
             if (accepted) break;
             ++rejected_attempts;
         }

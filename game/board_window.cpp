@@ -74,7 +74,7 @@ void draw_banner(DrawContext* context) {
     if (game_state().game_status == GAME_OVER) text = "game over";
     if (game_state().game_status == GAME_CLEAR) text = "game clear";
     if (text == nullptr) return;
-    draw_text(context, 0, 0, text, system_font(), rgb_to_index(0, 0, 0));
+    draw_text(context, 0, 0, text, system_font(), BOARD_INK_COLOUR);
 }
 
 // ---- Handler ---------------------------------------------------------------------
@@ -95,11 +95,12 @@ static void show_score() {
     set_label_text(the_score_label, text);
 }
 
-// The cell under a window-relative coordinate, held to 0 to 7.
+// The cell under a window-relative coordinate, held to 0 to 7; the board is
+// square, so the same bound serves columns and rows.
 static int16_t clamped_cell(int16_t coordinate) {
     auto cell = static_cast<int16_t>(coordinate / CELL_PITCH);
     if (cell < 0) return 0;
-    if (cell > 7) return 7;
+    if (cell > BOARD_COLUMNS - 1) return BOARD_COLUMNS - 1;
     return cell;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "gfx/display.h"
+
 struct Bitmap;
 struct DrawContext;
 struct Window;
@@ -16,8 +18,8 @@ constexpr int16_t BOARD_WINDOW_SIZE = 160;  // pixels, both ways
 constexpr int16_t CELL_PITCH = 20;          // pixels from one square to the next
 constexpr int16_t CELL_PICTURE_SIZE = 18;   // pixels of a picture used, both ways
 
-constexpr uint16_t BOARD_GROUND_COLOUR = 43;  // light grey (204, 204, 204)
-constexpr uint16_t BOARD_INK_COLOUR = 215;    // black: the outline and the banner
+constexpr uint16_t BOARD_GROUND_COLOUR = 43;        // light grey (204, 204, 204)
+constexpr uint16_t BOARD_INK_COLOUR = BLACK_INDEX;  // the outline and the banner
 
 // ---- Cell pictures and the score label ----------------------------------------------
 

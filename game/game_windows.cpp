@@ -6,6 +6,7 @@
 #include "game/record.h"
 #include "gfx/bitmap.h"
 #include "gfx/bmp.h"
+#include "gfx/display.h"
 #include "widgets/font.h"
 #include "widgets/framed_window.h"
 #include "widgets/menu.h"
@@ -13,7 +14,6 @@
 #include "win/paint.h"
 #include "win/window.h"
 
-static constexpr uint16_t TEXT_COLOUR = 215;  // black
 static constexpr const char* SCORE_CAPTION = "Score : ";
 
 static Window* the_game_window;
@@ -72,7 +72,7 @@ static void hide_help_command(void*, uint16_t code, void*) {
 // ---- Building ------------------------------------------------------------------
 
 static Window* text_label(const char* text) {
-    return create_label(text, system_font(), TEXT_COLOUR);
+    return create_label(text, system_font(), BLACK_INDEX);
 }
 
 // A bar entry, or an item that opens a submenu: returns the pull-down it opens.

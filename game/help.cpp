@@ -2,6 +2,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/bmp.h"
+#include "gfx/display.h"
 #include "widgets/font.h"
 #include "widgets/framed_window.h"
 #include "widgets/panel.h"
@@ -10,9 +11,8 @@
 #include "win/paint.h"
 #include "win/window.h"
 
-static constexpr uint16_t CAPTION_COLOUR = 215;  // black
-static constexpr int16_t CAPTION_TOP = 10;       // pixels from the panel's top to the glyph cells
-static constexpr int16_t BUTTON_INSET = 5;       // pixels from the panel's right and bottom edges
+static constexpr int16_t CAPTION_TOP = 10;  // pixels from the panel's top to the glyph cells
+static constexpr int16_t BUTTON_INSET = 5;  // pixels from the panel's right and bottom edges
 
 // ASCII letters and digits are single bytes; everything else, the full-width
 // "！" and "・" included, is two bytes. The ASCII runs stand in literals of
@@ -67,8 +67,7 @@ static void help_paint_handler(void*, uint16_t code, void* param) {
     auto* dc = static_cast<DrawContext*>(param);
     const Bitmap* page = help_pages[page_index];
     dc_copy_bitmap(dc, 0, 0, page->width, page->height, page, 0, 0);
-    draw_text(dc, page->width, CAPTION_TOP, HELP_CAPTIONS[page_index], system_font(),
-              CAPTION_COLOUR);
+    draw_text(dc, page->width, CAPTION_TOP, HELP_CAPTIONS[page_index], system_font(), BLACK_INDEX);
 }
 
 // The whole framed window is repainted, and with it the new page and caption.

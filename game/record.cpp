@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "gfx/display.h"
 #include "platform/dos.h"
 #include "widgets/font.h"
 #include "widgets/framed_window.h"
@@ -23,7 +24,6 @@ static Window* the_record_window;
 // path on every host.
 constexpr const char* RECORD_NEW_FILE = "record.new";
 
-constexpr uint16_t RECORD_TEXT_COLOUR = 215;  // black
 constexpr int16_t RECORD_PANEL_WIDTH = 100;
 constexpr int16_t RECORD_PANEL_HEIGHT = 210;
 constexpr int16_t RECORD_WINDOW_X = 400;  // on the screen
@@ -85,10 +85,10 @@ Window* create_record_window() {
     for (int16_t i = 0; i < RECORD_PLACES; ++i) {
         char text[8];
         decimal_text(static_cast<int16_t>(i + 1), text);
-        place_child(create_label(text, system_font(), RECORD_TEXT_COLOUR), panel, 10,
+        place_child(create_label(text, system_font(), BLACK_INDEX), panel, 10,
                     static_cast<int16_t>(20 * i + 5));
         decimal_text(entries[i], text);
-        score_labels[i] = create_label(text, system_font(), RECORD_TEXT_COLOUR);
+        score_labels[i] = create_label(text, system_font(), BLACK_INDEX);
         place_child(score_labels[i], panel, 30, static_cast<int16_t>(20 * i + 5));
     }
     place_child(the_record_window, root_window(), RECORD_WINDOW_X, RECORD_WINDOW_Y);

@@ -34,8 +34,8 @@ void free_bitmap(Bitmap* bitmap) {
 static Bitmap screen;
 
 Bitmap* screen_bitmap() {
-    screen.width = 640;
-    screen.height = 480;
+    screen.width = SCREEN_WIDTH;
+    screen.height = SCREEN_HEIGHT;
     screen.kind = BITMAP_DISPLAY;
     screen.pixels = nullptr;
     return &screen;

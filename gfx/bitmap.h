@@ -25,8 +25,12 @@ struct Bitmap {
 Bitmap* create_bitmap(int16_t width, int16_t height);
 // Releases a memory bitmap's pixels and record; does nothing to the display.
 void free_bitmap(Bitmap* bitmap);
-// The one display record, 640 × 480. Every call returns the same address and
-// puts back its fields, whatever a caller did to them.
+// The screen's size in pixels, that of display mode 101h.
+constexpr int16_t SCREEN_WIDTH = 640;
+constexpr int16_t SCREEN_HEIGHT = 480;
+
+// The one display record, SCREEN_WIDTH × SCREEN_HEIGHT. Every call returns the
+// same address and puts back its fields, whatever a caller did to them.
 Bitmap* screen_bitmap();
 
 // ---- Display window ---------------------------------------------------------

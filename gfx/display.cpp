@@ -114,8 +114,8 @@ void close_display() {
 }
 
 uint16_t rgb_to_index(uint16_t red, uint16_t green, uint16_t blue) {
-    return static_cast<uint16_t>(215 - 36 * ((red & 0xFF) / 51) - 6 * ((green & 0xFF) / 51) -
-                                 (blue & 0xFF) / 51);
+    return static_cast<uint16_t>(BLACK_INDEX - 36 * ((red & 0xFF) / 51) -
+                                 6 * ((green & 0xFF) / 51) - (blue & 0xFF) / 51);
 }
 
 uint8_t index_red(uint16_t index) {

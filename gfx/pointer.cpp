@@ -12,8 +12,6 @@ static constexpr int16_t QUEUE_CAPACITY = 1000;
 // while the main flow handles an arrow key. As many as the sample queue holds
 // may wait, so no move is lost here that the sample queue would have kept.
 static constexpr int16_t DEFERRED_CAPACITY = QUEUE_CAPACITY;
-static constexpr int SCREEN_WIDTH = 640;
-static constexpr int SCREEN_HEIGHT = 480;
 
 namespace {
 

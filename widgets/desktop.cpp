@@ -14,7 +14,7 @@ static Window* desktop = nullptr;
 const char* init_desktop() {
     desktop_image = load_bmp(DESKTOP_PICTURE_FILE);
     if (desktop_image == nullptr) return DESKTOP_PICTURE_FILE;
-    desktop = create_window(0, 0, 640, 480);
+    desktop = create_window(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     add_handler(desktop, 0, desktop_handler);
     attach_window(desktop, root_window());
     resize_image = load_bmp(RESIZE_PICTURE_FILE);

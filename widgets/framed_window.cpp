@@ -37,10 +37,6 @@ int16_t outline_x = 0, outline_y = 0;  // top-left corner of the outline on the 
 int16_t resize_start_x = 0, resize_start_y = 0;
 int16_t resize_current_x = 0, resize_current_y = 0;
 
-int16_t add16(int32_t a, int32_t b) {
-    return static_cast<int16_t>(a + b);
-}
-
 FramedWindowData* framed_data(Window* framed_window) {
     return static_cast<FramedWindowData*>(framed_window->data);
 }
@@ -216,7 +212,7 @@ void title_bar_handler(void* data, uint16_t code, void* param) {
         const BorderLook* look = load_border_set(TITLE_BORDER);
         draw_frame(context, 0, 0, title_bar->width, title_bar->height, look);
         draw_text(context, left_thickness(look), top_thickness(look),
-                  static_cast<const char*>(title_bar->data), system_font(), rgb_to_index(0, 0, 0));
+                  static_cast<const char*>(title_bar->data), system_font(), BLACK_INDEX);
         return;
     }
     if (framed_window == nullptr) return;

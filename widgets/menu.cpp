@@ -30,10 +30,6 @@ MenuItemData* item_data(Window* item) {
     return static_cast<MenuItemData*>(item->data);
 }
 
-int16_t add16(int32_t a, int32_t b) {
-    return static_cast<int16_t>(a + b);
-}
-
 }  // namespace
 
 // ---- Building --------------------------------------------------------------

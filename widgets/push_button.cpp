@@ -18,10 +18,6 @@ constexpr const char* PUSH_BORDER = "brimsett.dat\\border\\push\\";
 Window* pressed_button = nullptr;  // the button being held, or null
 uint16_t pointer_inside = 0;       // 1 while the pointer is over the held button
 
-int16_t add16(int32_t a, int32_t b) {
-    return static_cast<int16_t>(a + b);
-}
-
 }  // namespace
 
 Window* create_push_button(Window* content) {

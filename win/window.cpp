@@ -1,6 +1,7 @@
 // The window tree: records, links, coordinates and the hit test.
 #include "win/window.h"
 
+#include "gfx/bitmap.h"
 #include "win/memory.h"
 
 static Window* root = nullptr;  // made by the first root_window call
@@ -24,7 +25,7 @@ Window* create_window(int16_t x, int16_t y, int16_t width, int16_t height) {
 }
 
 Window* root_window() {
-    if (root == nullptr) root = create_window(0, 0, 640, 480);
+    if (root == nullptr) root = create_window(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     return root;
 }
 

@@ -69,7 +69,8 @@ struct MouseEvent {
 
 // Visible, accepting the pointer, not attached, no handlers, no data.
 Window* create_window(int16_t x, int16_t y, int16_t width, int16_t height);
-// The root covers the screen; made as create_window (0, 0, 640, 480) on the
+// The root covers the screen; made as create_window (0, 0, SCREEN_WIDTH,
+// SCREEN_HEIGHT) on the
 // first call. It is never attached, hidden or made transparent to the pointer.
 Window* root_window();
 
@@ -102,6 +103,12 @@ void link_front(Window* window, Window* parent);
 void link_behind(Window* window, Window* sibling);
 
 // ---- Coordinates -----------------------------------------------------------
+
+// The sum of two coordinates or sizes in the model's 16-bit arithmetic,
+// wrapping past 32,767 as a 16-bit register does.
+inline int16_t add16(int32_t a, int32_t b) {
+    return static_cast<int16_t>(a + b);
+}
 
 // Adds (window_to_screen) or subtracts (screen_to_window) the window's screen
 // position and returns 1 when the window is attached, through its ancestors,

@@ -134,7 +134,7 @@ void write_border_set(const Frame& normal, const std::string& directory) {
 
 // Framed windows and pull-down menus: a raised grey frame two pixels thick.
 Frame simple_frame() {
-    return {{bevel_ring(LIGHT_GREY, BLACK), bevel_ring(WHITE, DARK_GREY)}, LIGHT_GREY};
+    return {{bevel_ring(LIGHT_GREY, BLACK_INDEX), bevel_ring(WHITE, DARK_GREY)}, LIGHT_GREY};
 }
 
 // Title bars: a light blue bar with a dark blue outline and a bevel, and two
@@ -159,7 +159,7 @@ Frame underline_frame() {
 // both ends, so the pressed look has the same thickness, and the bevel stays
 // in place while it turns from raised to sunken.
 Frame push_frame() {
-    return {{plain_ring(0, 2, 0, 2, LIGHT_GREY), bevel_ring(WHITE, BLACK),
+    return {{plain_ring(0, 2, 0, 2, LIGHT_GREY), bevel_ring(WHITE, BLACK_INDEX),
              bevel_ring(LIGHT_GREY, DARK_GREY), plain_ring(0, 2, 0, 2, LIGHT_GREY)},
             LIGHT_GREY};
 }

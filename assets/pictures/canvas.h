@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "gfx/display.h"
 
 // ---- Colours ------------------------------------------------------------------
 
@@ -15,13 +16,12 @@
 // 51 × n on the 8-bit scale).
 uint16_t cube(int red_level, int green_level, int blue_level);
 
-// The greys of the cube, light to dark.
+// The greys of the cube, light to dark, before BLACK_INDEX.
 constexpr uint16_t WHITE = 0;
 constexpr uint16_t LIGHT_GREY = 43;  // (204, 204, 204): the ground of the board and of frames
 constexpr uint16_t MID_GREY = 86;
 constexpr uint16_t DARK_GREY = 129;
 constexpr uint16_t DARKER_GREY = 172;
-constexpr uint16_t BLACK = 215;
 
 // A run of cube colours from dark to light that shading picks from.
 struct Ramp {

@@ -108,7 +108,9 @@ void draw_board(Bitmap* page, const Stock& stock, const Board& board, Place at,
 void draw_outline(Bitmap* page, Place at, Squares s) {
     int x = at.x + square * s.c0, y = at.y + square * s.r0;
     int w = s.c1 - s.c0, h = s.r1 - s.r0;
-    auto strip = [page](int sx, int sy, int sw, int sh) { fill_area(page, sx, sy, sw, sh, BLACK); };
+    auto strip = [page](int sx, int sy, int sw, int sh) {
+        fill_area(page, sx, sy, sw, sh, BLACK_INDEX);
+    };
     strip(x, y, square * w + 19, 1);
     strip(x, y + square * h + 19, square * w + 19, 1);
     strip(x, y, 1, square * h + 19);
@@ -143,7 +145,7 @@ Bitmap* make_burst() {
         star.push_back(
             {size / 2.0 + radius * std::cos(angle), size / 2.0 + radius * std::sin(angle)});
     }
-    fill_polygon(burst, star, BLACK);
+    fill_polygon(burst, star, BLACK_INDEX);
     int full = 0;
     Ramp yellow = hue_ramp(5, 4, 0, &full);
     shade_shape(burst, yellow, full + 3.0, full - 0.5, cube(4, 2, 0));
@@ -334,7 +336,7 @@ Bitmap* make_arrow_picture(int width, int height, int red_level, int green_level
                   {head, h - 0.5},
                   {head, h * 0.68},
                   {1, h * 0.68}},
-                 BLACK);
+                 BLACK_INDEX);
     int full = 0;
     Ramp ramp = hue_ramp(red_level, green_level, blue_level, &full);
     shade_shape(arrow, ramp, full + 2.5, full - 1.0, ramp.steps[1]);

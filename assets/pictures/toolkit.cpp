@@ -30,7 +30,7 @@ Bitmap* make_pointer_picture() {
     };
     // clang-format on
     Bitmap* pointer = new_picture(12, 19, TRANSPARENT_INDEX);
-    draw_art(pointer, 0, 0, arrow, {{'X', BLACK}, {'.', WHITE}});
+    draw_art(pointer, 0, 0, arrow, {{'X', BLACK_INDEX}, {'.', WHITE}});
     return pointer;
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
 // The screen's rows as display memory holds them, 640 bytes each. Display
 // memory is read and written directly, so the display window and the BIOS

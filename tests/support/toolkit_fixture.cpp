@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
 int16_t at_x = 0;
 int16_t at_y = 0;

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
 struct Box {
     int x, y, width, height;
@@ -83,8 +81,8 @@ void flat_painter(void* data, uint16_t code, void* param) {
         message.origin_y = context->y;
         int* counts = paint_counts.data();
         for (const Box& b : message.region) {
-            int left = std::max(b.x, 0), right = std::min(b.x + b.width, SCREEN_WIDTH);
-            int top = std::max(b.y, 0), bottom = std::min(b.y + b.height, SCREEN_HEIGHT);
+            int left = std::max(b.x, 0), right = std::min<int>(b.x + b.width, SCREEN_WIDTH);
+            int top = std::max(b.y, 0), bottom = std::min<int>(b.y + b.height, SCREEN_HEIGHT);
             for (int y = top; y < bottom; y++) {
                 for (int* count = counts + y * SCREEN_WIDTH + left;
                      count < counts + y * SCREEN_WIDTH + right; count++)
@@ -691,8 +689,8 @@ Visible visible_part(Window* window) {
 void mark_area(const std::vector<Box>& boxes, std::vector<uint8_t>* mask) {
     mask->assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     for (const Box& b : boxes) {
-        int left = std::max(b.x, 0), right = std::min(b.x + b.width, SCREEN_WIDTH);
-        int top = std::max(b.y, 0), bottom = std::min(b.y + b.height, SCREEN_HEIGHT);
+        int left = std::max(b.x, 0), right = std::min<int>(b.x + b.width, SCREEN_WIDTH);
+        int top = std::max(b.y, 0), bottom = std::min<int>(b.y + b.height, SCREEN_HEIGHT);
         for (int y = top; y < bottom && left < right; y++)
             std::memset(mask->data() + y * SCREEN_WIDTH + left, 1, std::size_t(right - left));
     }
