@@ -1,12 +1,5 @@
 // The desktop: the full-screen window behind every other, tiled with the
 // desktop picture. Its start-up also reads the picture of the resize grip.
-//
-// The toolkit's data files (these two pictures, the system font and the
-// border sets) are read once, at start-up, and a file that can't be read is
-// reported to the caller: init_desktop names it, load_font answers null. The
-// caller then builds no windows: no widget keeps a stand-in for a picture or
-// a font it lacks. A border-set piece is the one file that may be missing: it
-// takes its counterpart from the other look (border_set.h).
 #pragma once
 
 #include <cstdint>

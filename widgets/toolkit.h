@@ -26,4 +26,10 @@ void stop_toolkit();
 // got that far, then "can't read <path>.\n" is written and the program ends
 // with status 1, so that the line is seen on the text screen and the program
 // never runs half-drawn. A program refuses its own files the same way.
+//
+// The widgets rely on it: none keeps a stand-in for the desktop's or the
+// grip's picture or for the system font, since no widget is built once one
+// of them is found missing. The one data file that may be missing is a
+// border-set piece, which takes its counterpart from the other look
+// (border_set.h).
 [[noreturn]] void refuse_missing_file(const char* path);
