@@ -28,24 +28,35 @@ namespace {
 class OwnXServer : public testing::Environment {
    public:
     void SetUp() override {
-        int numbers[2];
-        if (pipe(numbers) != 0) return;
+        // Xvfb writes the display number it chose into a file, as the
+        // whole-program tests have it do.
+        char name[] = "/tmp/tarvolin-x-display-XXXXXX";
+        int number_file = mkstemp(name);
+        if (number_file < 0) return;
+        unlink(name);
         server_ = fork();
         if (server_ == 0) {
-            close(numbers[0]);
-            std::string fd = std::to_string(numbers[1]);
+            std::string fd = std::to_string(number_file);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(numbers[1]);
-        char number[16] = {};
-        ssize_t got = read(numbers[0], number, sizeof number - 1);
-        close(numbers[0]);
-        if (got <= 0) return;  // Xvfb is not there
-        std::string display = ":" + std::string(number, number + got);
-        while (!display.empty() && display.back() == '\n') display.pop_back();
-        setenv("DISPLAY", display.c_str(), 1);
+        std::string number;
+        for (int i = 0; i < 300 && number.empty(); ++i) {
+            int status = 0;
+            if (server_ < 0 || waitpid(server_, &status, WNOHANG) != 0) {
+                installed_ = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+                server_ = -1;
+                break;
+            }
+            char text[16] = {};
+            ssize_t got = pread(number_file, text, sizeof text - 1, 0);
+            if (got > 0 && text[got - 1] == '\n') number.assign(text, text + got - 1);
+            if (number.empty()) usleep(20000);
+        }
+        close(number_file);
+        if (number.empty()) return;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         running_ = true;
     }
@@ -55,12 +66,15 @@ class OwnXServer : public testing::Environment {
         waitpid(server_, nullptr, 0);
     }
     static bool running() { return running_; }
+    static bool installed() { return installed_; }
 
    private:
     pid_t server_ = -1;
     static bool running_;
+    static bool installed_;
 };
 bool OwnXServer::running_ = false;
+bool OwnXServer::installed_ = true;
 testing::Environment* const x_server = testing::AddGlobalTestEnvironment(new OwnXServer);
 
 // An event of no meaning to the machine, which ends an idle wait.
@@ -88,7 +102,8 @@ bool captured(SDL_Window* window) {
 }
 
 TEST(DesktopOnX, HostMouseIsCapturedWhileAButtonIsHeld) {
-    if (!OwnXServer::running()) GTEST_SKIP() << "Xvfb is not installed: no X server to test on";
+    if (!OwnXServer::installed()) GTEST_SKIP() << "Xvfb is not installed: no X server to test on";
+    ASSERT_TRUE(OwnXServer::running()) << "Xvfb did not start";
     set_desktop_title("Tarvolin");
     uint8_t info[256];
     ASSERT_EQ(vbe_controller_info(info), 0x004F) << "no window on the X server";
