@@ -8,7 +8,6 @@
 void start_up() {
     set_desktop_title("Tarvolin");
     start_toolkit();
-    set_exit_action(quit_event_loop);
     if (const char* missing = create_game_windows()) refuse_missing_file(missing);
     close_posts_command(command_item(COMMAND_EXIT));
 }

@@ -11,6 +11,7 @@
 #include "widgets/framed_window.h"
 #include "widgets/menu.h"
 #include "widgets/panel.h"
+#include "win/main_loop.h"
 #include "win/paint.h"
 #include "win/window.h"
 
@@ -18,11 +19,6 @@ static constexpr const char* SCORE_CAPTION = "Score : ";
 
 static Window* the_game_window;
 static Window* command_items[GAME_COMMAND_COUNT];
-static void (*exit_action)();  // the application's; null until it registers one
-
-void set_exit_action(void (*end_program)()) {
-    exit_action = end_program;
-}
 
 Window* command_item(GameCommand command) {
     return command_items[command];
@@ -46,11 +42,6 @@ static void new_game_command(void*, uint16_t code, void*) {
 
 static void retry_game_command(void*, uint16_t code, void*) {
     if (code == MSG_COMMAND) start_game(0);
-}
-
-// Before the application has registered its action, Exit does nothing.
-static void exit_command(void*, uint16_t code, void*) {
-    if (code == MSG_COMMAND && exit_action != nullptr) exit_action();
 }
 
 static void show_record_command(void*, uint16_t code, void*) {
@@ -94,7 +85,7 @@ static void build_menus(Window* bar) {
     Window* file = add_submenu("File", bar);
     add_command("New Game", file, COMMAND_NEW_GAME, new_game_command);
     add_command("Retry Game", file, COMMAND_RETRY_GAME, retry_game_command);
-    add_command("Exit", file, COMMAND_EXIT, exit_command);
+    add_command("Exit", file, COMMAND_EXIT, quit_on_command);
 
     Window* windows = add_submenu("Window", bar);
     Window* record = add_submenu("Record", windows);

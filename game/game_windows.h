@@ -20,10 +20,6 @@ struct Window;
 // built that would need it, so that start-up can refuse to run and name it.
 const char* create_game_windows();
 
-// What Exit does: end_program is the application's, which ends its main
-// loop. Registered once, before the first message is dispatched.
-void set_exit_action(void (*end_program)());
-
 // ---- Commands ----------------------------------------------------------------------
 //
 // Each command is a handler added at priority 0 to its menu item, after the
@@ -31,7 +27,7 @@ void set_exit_action(void (*end_program)());
 // chosen.
 //   New Game     deals from a new clock seed,  } both show the score "0" and
 //   Retry Game   deals the last seed again     } repaint the game window
-//   Exit         calls the application's exit action
+//   Exit         sets the main loop's quit flag (quit_on_command)
 //   Show / Hide  change only the Record or Help window's visible flag: it
 //                keeps its place and its position in the stacking order
 
