@@ -42,6 +42,7 @@ EM_JS(void, page_put_rows, (const uint32_t* pixels, int first, int count),
 EM_JS(void, page_show_picture, (bool shown), { Tarvolin.showPicture(shown); });
 EM_JS(void, page_toggle_fullscreen, (), { Tarvolin.toggleFullscreen(); });
 EM_JS(void, page_end, (int status), { Tarvolin.end(status); });
+EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
 namespace {
 
@@ -220,9 +221,11 @@ uint8_t console_read_byte() {
 // never asks the program to end, and the handler is not needed.
 void set_close_handler(CloseHandler) {}
 
-// The page's own title names the program, and the page writes no messages
-// of its own.
-void set_desktop_title(const char*) {}
+// The program's name becomes the page's title, which the browser shows on
+// the tab.
+void set_desktop_title(const char* title) {
+    page_set_title(title);
+}
 
 void idle_wait() {
     start_page();

@@ -305,6 +305,31 @@ const cases = [
      return game.until((canvas) => differentPixels(canvas, at320));
    }],
 
+  ['the full-screen button, F11 and Alt+Enter switch the picture to full screen and back',
+   async ({newGame}) => {
+     const game = await newGame();
+     await game.firstFrame();
+     const fullscreen = () => game.page.evaluate(() => document.fullscreenElement?.id ?? 'none');
+     const steps = [
+       ['the button', () => game.page.click('#fullscreen'), 'stage'],
+       ['F11', () => game.page.keyboard.press('F11'), 'none'],
+       ['Alt+Enter', async () => {
+         await game.page.keyboard.down('Alt');
+         await game.page.keyboard.press('Enter');
+         await game.page.keyboard.up('Alt');
+       }, 'stage'],
+     ];
+     await game.page.focus('#screen');
+     for (const [what, press, expected] of steps) {
+       await press();
+       await game.page.waitForFunction((id) => (document.fullscreenElement?.id ?? 'none') === id,
+                                       {timeout: WAIT_MS}, expected).catch(() => {});
+       if (await fullscreen() !== expected) return `after ${what} the full screen is ${await fullscreen()}`;
+       await game.page.focus('#screen');
+     }
+     return null;
+   }],
+
   ['F1 offers screen.bmp as a download, the screen the canvas shows', async ({newGame, context}) => {
     const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
     const game = await newGame();
