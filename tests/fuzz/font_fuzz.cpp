@@ -1,7 +1,7 @@
 // Fuzzes read_font with whatever bytes a font file might hold, then walks the
 // same bytes as a string through the three text operations of the font it
-// gave, if any. Every glyph of a font that comes back must be a mask that can
-// be drawn; a refused file must leave nothing behind.
+// gave, if it gave one. Every glyph of a font that comes back must be a mask
+// that can be drawn; a refused file must leave nothing behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,18 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Font* font = read_font(file);
     std::fclose(file);
 
-    if (font != nullptr) {
-        for (int16_t bucket = 0; bucket < FONT_BUCKETS; ++bucket) {
-            for (const GlyphEntry* entry = font->buckets[bucket]; entry != nullptr;
-                 entry = entry->next) {
-                const MonoBitmap* glyph = entry->glyph;
-                if (entry->code % FONT_BUCKETS != bucket) __builtin_trap();
-                if (glyph->width <= 0 || glyph->height <= 0) __builtin_trap();
-                int32_t bytes = (int32_t{glyph->width} * glyph->height + 7) / 8;
-                unsigned ink = 0;
-                for (int32_t i = 0; i < bytes; ++i) ink += glyph->bits[i];
-                (void)ink;
-            }
+    // The text operations take a font; a refused file gives none to walk.
+    if (font == nullptr) return 0;
+    for (int16_t bucket = 0; bucket < FONT_BUCKETS; ++bucket) {
+        for (const GlyphEntry* entry = font->buckets[bucket]; entry != nullptr;
+             entry = entry->next) {
+            const MonoBitmap* glyph = entry->glyph;
+            if (entry->code % FONT_BUCKETS != bucket) __builtin_trap();
+            if (glyph->width <= 0 || glyph->height <= 0) __builtin_trap();
+            int32_t bytes = (int32_t{glyph->width} * glyph->height + 7) / 8;
+            unsigned ink = 0;
+            for (int32_t i = 0; i < bytes; ++i) ink += glyph->bits[i];
+            (void)ink;
         }
     }
 
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (static_cast<int16_t>(2 + width) != end || height < 0) __builtin_trap();
     end_draw(dc);
     free_bitmap(canvas);
-    if (font != nullptr) free_font(font);
+    free_font(font);
     return 0;
 }
