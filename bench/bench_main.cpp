@@ -1,11 +1,12 @@
-// The in-process benchmarks: primitives, the deal, the desktop backend's frame
-// and the repaint. Prints its
+// The in-process benchmarks: primitives, the deal, the desktop backend's frame,
+// the font and the repaint. Prints its
 // part of the table of figures on standard output; the desktop figures come
 // from the Xvfb driver (bench/desktop/).
 #include <cstdio>
 
 #include "bench/deal_bench.h"
 #include "bench/figure_table.h"
+#include "bench/font_bench.h"
 #include "bench/frame_bench.h"
 #include "bench/primitives_bench.h"
 #include "bench/repaint_bench.h"
@@ -15,11 +16,13 @@ int main(int argc, char** argv) {
     register_primitive_benchmarks();
     register_deal_benchmarks();
     register_frame_benchmarks();
+    register_font_benchmarks();
     run_benchmarks(argc, argv);
     print_table_header();
     print_primitive_figures();
     print_deal_figures();
     print_frame_figures();
+    print_font_figures();
     print_repaint_figures();
     return 0;
 }

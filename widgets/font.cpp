@@ -1,5 +1,6 @@
 #include "widgets/font.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -41,17 +42,34 @@ static bool is_white(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The file read in blocks, a character at a time: one call into the C
+// library a block rather than one a character.
+struct FontReader {
+    std::FILE* file;
+    unsigned char block[4096];
+    std::size_t at = 0, end = 0;  // the block's unread characters are [at, end)
+};
+
+static int next_character(FontReader* reader) {
+    if (reader->at == reader->end) {
+        reader->end = std::fread(reader->block, 1, sizeof reader->block, reader->file);
+        reader->at = 0;
+        if (reader->end == 0) return EOF;
+    }
+    return reader->block[reader->at++];
+}
+
 // Skips white space and reads the following run of other characters. A run
 // longer than the buffer is still one word, of which the first
 // WORD_BUFFER_SIZE − 1 characters are kept; no keyword is that long, and a row
 // word that long holds more digits than any cell reads. False at the end of the
 // file, when no word is left.
-static bool read_word(std::FILE* file, Word* word) {
-    int c = std::getc(file);
-    while (c != EOF && is_white(c)) c = std::getc(file);
+static bool read_word(FontReader* reader, Word* word) {
+    int c = next_character(reader);
+    while (c != EOF && is_white(c)) c = next_character(reader);
     if (c == EOF) return false;
     word->length = 0;
-    for (; c != EOF && !is_white(c); c = std::getc(file)) {
+    for (; c != EOF && !is_white(c); c = next_character(reader)) {
         if (word->length < WORD_BUFFER_SIZE - 1) word->text[word->length++] = static_cast<char>(c);
     }
     word->text[word->length] = '\0';
@@ -85,9 +103,9 @@ static void parse_number(const Word& word, int32_t* value) {
 }
 
 // Reads the next word as a number. False at the end of the file.
-static bool read_number(std::FILE* file, int32_t* value) {
+static bool read_number(FontReader* reader, int32_t* value) {
     Word word;
-    if (!read_word(file, &word)) return false;
+    if (!read_word(reader, &word)) return false;
     parse_number(word, value);
     return true;
 }
@@ -134,18 +152,26 @@ void free_font(Font* font) {
 // gives column c as bit 3 − (c mod 4) of its digit c / 4, the leftmost bit
 // being column 0; digits beyond the cell's width (BDF pads rows to whole
 // bytes) are not read. Null, with nothing allocated, when the file ends first.
-static MonoBitmap* read_glyph_rows(std::FILE* file, int16_t width, int16_t height) {
+static MonoBitmap* read_glyph_rows(FontReader* reader, int16_t width, int16_t height) {
     MonoBitmap* glyph = create_mono_bitmap(width, height);
+    std::memset(glyph->bits, 0, (std::size_t(width) * std::size_t(height) + 7) / 8);
     Word row;
-    for (int16_t r = 0; r < height; r++) {
-        if (!read_word(file, &row)) {
+    uint32_t n = 0;  // the bit number of the row's first pixel
+    for (int16_t r = 0; r < height; r++, n += static_cast<uint32_t>(width)) {
+        if (!read_word(reader, &row)) {
             free_mono_bitmap(glyph);
             return nullptr;
         }
-        for (int16_t c = 0; c < width; c++) {
-            int16_t digit = static_cast<int16_t>(c / 4);
-            int value = digit < row.length ? hex_value(row.text[digit]) : 0;
-            set_mono_pixel(glyph, c, r, static_cast<int16_t>((value >> (3 - c % 4)) & 1));
+        // Four columns a digit; the last digit's bits beyond the width are cut.
+        for (int16_t c = 0; c < width && c / 4 < row.length; c = static_cast<int16_t>(c + 4)) {
+            unsigned columns = static_cast<unsigned>(std::min<int16_t>(4, width - c));
+            unsigned ink = static_cast<unsigned>(hex_value(row.text[c / 4])) >> (4 - columns);
+            if (ink == 0) continue;
+            // The columns' bits as the top of a 16-bit window from their first bit's byte.
+            uint32_t first = n + static_cast<uint32_t>(c);
+            unsigned window = ink << (16 - columns - first % 8);
+            glyph->bits[first / 8] |= static_cast<uint8_t>(window >> 8);
+            if ((window & 0xFF) != 0) glyph->bits[first / 8 + 1] |= static_cast<uint8_t>(window);
         }
     }
     return glyph;
@@ -158,6 +184,7 @@ static MonoBitmap* read_glyph_rows(std::FILE* file, int16_t width, int16_t heigh
 // Every other word is skipped, wherever it stands: a keyword inside a comment
 // or a property value counts as that keyword all the same.
 Font* read_font(std::FILE* file) {
+    FontReader reader{file, {}, 0, 0};
     Font* font = new_font();
     // Until the file sets them, the cell is empty, which no glyph may have,
     // and there is no code.
@@ -165,17 +192,17 @@ Font* read_font(std::FILE* file) {
     int32_t cell_height = 0;
     int32_t code = NO_CODE;
     Word word;
-    while (read_word(file, &word)) {
+    while (read_word(&reader, &word)) {
         if (is_keyword(word, "ENDFONT")) return font;
         if (is_keyword(word, "FONTBOUNDINGBOX")) {
-            if (!read_number(file, &cell_width) || !read_number(file, &cell_height)) break;
+            if (!read_number(&reader, &cell_width) || !read_number(&reader, &cell_height)) break;
         } else if (is_keyword(word, "ENCODING")) {
-            if (!read_number(file, &code)) break;
+            if (!read_number(&reader, &code)) break;
         } else if (is_keyword(word, "BITMAP")) {
             if (cell_width < 1 || cell_height < 1 || cell_width > MAX_GLYPH_SIDE ||
                 cell_height > MAX_GLYPH_SIDE || cell_width * cell_height > MAX_GLYPH_PIXELS)
                 break;
-            MonoBitmap* glyph = read_glyph_rows(file, static_cast<int16_t>(cell_width),
+            MonoBitmap* glyph = read_glyph_rows(&reader, static_cast<int16_t>(cell_width),
                                                 static_cast<int16_t>(cell_height));
             if (glyph == nullptr) break;
             if (is_glyph_code(code)) {

@@ -125,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"WordLongerThanTheBuffer", 8, std::string(150, 'F'), "########"}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
+// Rows of a cell whose width is no whole number of bytes start inside a
+// byte of the mask's stream, and their digits' bits straddle two bytes.
+TEST(FontReading, RowsOfAnOddWidthFollowOneAnotherInTheStream) {
+    FontPtr font = parse(bounding_box(7, 4) + glyph(65, {"FE", "AA", "56", "80"}) + "ENDFONT\n");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(picture_of(find_glyph(font.get(), 65)),
+              (std::vector<std::string>{"#######", "#.#.#.#", ".#.#.##", "#......"}));
+}
+
 TEST(FontReading, CodeDefinedTwiceOrReusedFindsTheGlyphReadLast) {
     FontPtr font = parse(bounding_box(4, 1) + glyph(66, {"8"}) + glyph(66, {"4"}) +
                          "BITMAP\n2\nENDCHAR\n" +  // no ENCODING of its own: code 66 again
