@@ -2,10 +2,12 @@
 // frame is presented after the program starts, how long after a host pointer
 // event the frame that shows the pointer there is presented, and how much
 // processor time the game takes while nothing happens, beside a build whose
-// loop spins as the DOS loop does and one whose idle wait ends after a frame.
-// Prints its lines of the table.
+// loop spins as the DOS loop does and one whose idle wait ends after a frame;
+// and how much memory it takes at its peak, beside a minimal SDL2 program
+// that opens the same window, renderer and texture. Prints its lines of the
+// table.
 //
-//   xvfb_driver PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD
+//   xvfb_driver PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD SDL_WINDOW
 //
 // The X screen is to be 640 × 480, so that the window opens at scale 1 in its
 // top-left corner and screen positions are the game's own.
@@ -60,8 +62,9 @@ struct Game {
 // Settings of SDL's own, read from its environment; the game has none.
 using Environment = std::vector<std::pair<const char*, const char*>>;
 
-// Starts program in the play folder with its trace, if any, on descriptor 3.
-Game start(const std::string& play_folder, const std::string& program,
+// Starts program (a path, then its arguments) in the play folder with its
+// trace, if any, on descriptor 3.
+Game start(const std::string& play_folder, const std::vector<std::string>& program,
            const Environment& environment = {}) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) std::exit(2);
@@ -76,7 +79,11 @@ Game start(const std::string& play_folder, const std::string& program,
         dup2(quiet, 1);
         if (chdir(play_folder.c_str()) != 0) _exit(127);
         for (const auto& [name, value] : environment) setenv(name, value, 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> arguments;
+        for (const std::string& argument : program)
+            arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execv(arguments[0], arguments.data());
         _exit(127);
     }
     close(pipe_ends[1]);
@@ -101,6 +108,20 @@ struct Present {
     int pointer_x, pointer_y;
 };
 
+// Adds what the program wrote on its trace to game.pending, waiting until the
+// deadline (CLOCK_MONOTONIC nanoseconds) at most; false when nothing came.
+bool read_more(Game& game, double deadline) {
+    int left = int((deadline - now_ns()) / 1e6);
+    if (left <= 0) return false;
+    pollfd wait{game.trace, POLLIN, 0};
+    if (poll(&wait, 1, left) <= 0) return false;
+    char bytes[512];
+    ssize_t got = read(game.trace, bytes, sizeof bytes);
+    if (got <= 0) return false;
+    game.pending.append(bytes, std::size_t(got));
+    return true;
+}
+
 // The next present the timing build reports, waiting up to timeout_ms; false
 // when none came.
 bool next_present(Game& game, int timeout_ms, Present* present) {
@@ -124,14 +145,7 @@ bool next_present(Game& game, int timeout_ms, Present* present) {
             present->at_ns = double(at);
             return true;
         }
-        int left = int((deadline - now_ns()) / 1e6);
-        if (left <= 0) return false;
-        pollfd wait{game.trace, POLLIN, 0};
-        if (poll(&wait, 1, left) <= 0) return false;
-        char bytes[512];
-        ssize_t got = read(game.trace, bytes, sizeof bytes);
-        if (got <= 0) return false;
-        game.pending.append(bytes, std::size_t(got));
+        if (!read_more(game, deadline)) return false;
     }
 }
 
@@ -156,7 +170,7 @@ StartUp start_to_first_frame(const std::string& play_folder, const std::string& 
     std::vector<double> totals, before_video, video, after_video;
     for (int run = 0; run < START_RUNS; ++run) {
         double started = now_ns();
-        Game game = start(play_folder, timing_build, environment);
+        Game game = start(play_folder, {timing_build}, environment);
         Present present;
         if (next_present(game, 5000, &present) && game.marks.count("video") &&
             game.marks.count("texture")) {
@@ -181,7 +195,7 @@ Latency pointer_latency(const std::string& play_folder, const std::string& timin
     Latency latency;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return latency;
-    Game game = start(play_folder, timing_build);
+    Game game = start(play_folder, {timing_build});
     Present present;
     next_present(game, 5000, &present);
     sleep_ms(500);  // the start-up's own presents are over
@@ -228,18 +242,49 @@ double cpu_seconds(pid_t pid) {
     return nanoseconds / 1e9;
 }
 
+// The peak resident memory of a process (VmHWM), in kB.
+double peak_memory_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::stod(line.substr(6));
+    return 0;
+}
+
+// The peak memory of the minimal SDL2 program, once it has shown its window.
+double minimal_peak_memory_kb(const std::string& play_folder, const std::string& sdl_window) {
+    Game minimal = start(play_folder, {sdl_window, "software", "1"});
+    double deadline = now_ns() + 5e9;
+    while (minimal.pending.find('\n') == std::string::npos && read_more(minimal, deadline)) {
+    }
+    double peak = peak_memory_kb(minimal.pid);
+    stop(minimal);
+    return peak;
+}
+
 // The share of one core the program takes over ten seconds in which nothing
 // happens, from two seconds after its start.
-double idle_cpu(const std::string& play_folder, const std::string& program) {
-    Game game = start(play_folder, program);
+struct Idle {
+    double share = 0;    // of one core
+    double peak_kb = 0;  // the peak memory at the end
+};
+
+Idle idle_cpu(const std::string& play_folder, const std::string& program) {
+    Game game = start(play_folder, {program});
     sleep_ms(2000);
     double before = cpu_seconds(game.pid);
     double started = now_ns();
     sleep_ms(IDLE_SECONDS * 1000);
-    double used = cpu_seconds(game.pid) - before;
-    double elapsed = (now_ns() - started) / 1e9;
+    Idle idle;
+    idle.share = (cpu_seconds(game.pid) - before) / ((now_ns() - started) / 1e9);
+    idle.peak_kb = peak_memory_kb(game.pid);
     stop(game);
-    return used / elapsed;
+    return idle;
+}
+
+std::string megabytes(double kb) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", kb * 1024 / 1e6);
+    return text;
 }
 
 std::string percent(double share) {
@@ -251,21 +296,22 @@ std::string percent(double share) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    if (argc != 7) {
         std::fprintf(stderr,
-                     "usage: %s PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD\n",
+                     "usage: %s PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD "
+                     "SDL_WINDOW\n",
                      argv[0]);
         return 2;
     }
     std::string play_folder = argv[1], game = argv[2], timing = argv[3], frame_wait = argv[4],
-                spinning = argv[5];
+                spinning = argv[5], sdl_window = argv[6];
     signal(SIGPIPE, SIG_IGN);
 
     print_section("The game under Xvfb");
     StartUp first = start_to_first_frame(play_folder, timing);
     print_figure({"start to the first presented frame (median of 7 starts)",
-                  format_duration(first.total), "the target", format_duration(150e6),
-                  first.total / 150e6, at_most(1.0)});
+                  format_duration(first.total), "the target", format_duration(100e6),
+                  first.total / 100e6, below(1.0)});
     const std::pair<const char*, double> parts[] = {
         {"of it: up to the host's video (loading, pointer image, font)", first.before_video},
         {"of it: the host's video (SDL, window, renderer, texture)", first.video},
@@ -275,17 +321,15 @@ int main(int argc, char** argv) {
         print_figure({part, format_duration(time), "the whole start", format_duration(first.total),
                       time / first.total, Target{}});
 
-    // The same start with SDL's software renderer drawing straight into the
-    // X window: SDL then loads no OpenGL at all.
-    StartUp software = start_to_first_frame(
-        play_folder, timing,
-        {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
-    print_figure({"start to the first presented frame, SDL's software renderer",
-                  format_duration(software.total), "the target", format_duration(150e6),
-                  software.total / 150e6, at_most(1.0)});
+    // The same start with SDL's OpenGL renderer, named in SDL's environment,
+    // which outweighs the game's own choice of the software renderer.
+    StartUp opengl = start_to_first_frame(play_folder, timing, {{"SDL_RENDER_DRIVER", "opengl"}});
+    print_figure({"start to the first presented frame, SDL's OpenGL renderer (llvmpipe)",
+                  format_duration(opengl.total), "the game's start", format_duration(first.total),
+                  opengl.total / first.total, Target{}});
     print_figure({"of it: the host's video (SDL, window, renderer, texture)",
-                  format_duration(software.video), "the whole start",
-                  format_duration(software.total), software.video / software.total, Target{}});
+                  format_duration(opengl.video), "the same with the software renderer",
+                  format_duration(first.video), opengl.video / first.video, Target{}});
 
     Latency latency = pointer_latency(play_folder, timing);
     std::string moves = " (" + std::to_string(latency.seen) + " of " +
@@ -297,14 +341,20 @@ int main(int argc, char** argv) {
                   format_duration(latency.worst_ns), "one frame at 60 Hz",
                   format_duration(FRAME_NS), latency.worst_ns / FRAME_NS, at_most(1.0)});
 
-    double idle = idle_cpu(play_folder, game);
-    double woken = idle_cpu(play_folder, frame_wait);
-    double spin = idle_cpu(play_folder, spinning);
+    Idle idle_game = idle_cpu(play_folder, game);
+    double idle = idle_game.share;
+    double woken = idle_cpu(play_folder, frame_wait).share;
+    double spin = idle_cpu(play_folder, spinning).share;
     const char* name = "processor while idle for 10 s, all threads, the game";
     print_figure({name, percent(idle), "one core", "100 %", idle, below(0.001)});
-    print_figure({name, percent(idle), "a build whose idle wait ends after a frame",
-                  percent(woken), idle / woken, Target{}});
-    print_figure({name, percent(idle), "a build whose loop spins", percent(spin), idle / spin,
-                  Target{}});
+    print_figure({name, percent(idle), "a build whose idle wait ends after a frame", percent(woken),
+                  idle / woken, Target{}});
+    print_figure(
+        {name, percent(idle), "a build whose loop spins", percent(spin), idle / spin, Target{}});
+
+    double minimal = minimal_peak_memory_kb(play_folder, sdl_window);
+    print_figure({"peak memory (VmHWM) after 12 s, the game", megabytes(idle_game.peak_kb),
+                  "a minimal SDL2 program: the same window, renderer and texture",
+                  megabytes(minimal), idle_game.peak_kb / minimal, Target{}});
     return 0;
 }

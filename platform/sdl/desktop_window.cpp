@@ -121,8 +121,8 @@ bool start_video_driver() {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
-    SDL_SetError("%s", reasons.empty() ? "SDL has no video driver that shows a window"
-                                       : reasons.c_str());
+    SDL_SetError("%s",
+                 reasons.empty() ? "SDL has no video driver that shows a window" : reasons.c_str());
     return false;
 }
 
@@ -165,6 +165,13 @@ void start_host_video() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // a present never stalls the main loop
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL's software renderer, drawing straight into the window's own
+    // surface: it starts in a fraction of the time the OpenGL renderer takes
+    // to load its driver (on a host without a GPU, a whole software
+    // rasteriser), and the picture is only ever a 640 × 480 frame scaled by a
+    // whole number, presented when it changed.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!start_host_library()) return give_up("no window can be opened");
     int scale = start_scale();
     desktop.window = SDL_CreateWindow(
@@ -223,7 +230,8 @@ int present_if_changed() {
     Uint64 since = now - desktop.last_present;
     if (desktop.frames_presented != 0 && since < desktop.refresh_ticks) {
         Uint64 frequency = SDL_GetPerformanceFrequency();
-        return static_cast<int>(((desktop.refresh_ticks - since) * 1000 + frequency - 1) / frequency);
+        return static_cast<int>(((desktop.refresh_ticks - since) * 1000 + frequency - 1) /
+                                frequency);
     }
     ChangedRows rows = update_frame(*desktop.frame, video_card_memory(),
                                     video_card_bytes_per_scan_line(), video_card_dac());
