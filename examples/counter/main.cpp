@@ -1,0 +1,16 @@
+// The counter on the desktop: the toolkit comes up, the counter is built,
+// the main loop runs until Exit, and the toolkit goes down again.
+#include "counter.h"
+#include "platform/desktop.h"
+#include "widgets/toolkit.h"
+#include "win/main_loop.h"
+
+int main() {
+    set_desktop_title("Counter");
+    start_toolkit();
+    Counter counter = create_counter(200, 160);
+    close_posts_command(counter.exit_item);  // closing the window chooses Exit
+    run_main_loop();
+    stop_toolkit();
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The viewer on the desktop: viewer FOLDER shows the BMP files of the folder.
+// Closing the window ends the program.
+#include <cstdio>
+
+#include "platform/desktop.h"
+#include "viewer.h"
+#include "widgets/toolkit.h"
+#include "win/main_loop.h"
+#include "win/window.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: viewer FOLDER\n", stderr);
+        return 2;
+    }
+    set_desktop_title("Viewer");
+    start_toolkit();
+    Viewer viewer = create_viewer(argv[1], 120, 80);
+    // The framed window itself takes the close command.
+    add_handler(viewer.window, 1, quit_on_command);
+    close_posts_command(viewer.window);
+    run_main_loop();
+    stop_toolkit();
+    return 0;
+}

@@ -1,0 +1,127 @@
+// The viewer as a whole program on the test double: a folder of two pictures
+// and a damaged one, turned through with the buttons.
+#include "viewer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "example_test.h"
+#include "gfx/bmp.h"
+#include "gfx/primitives.h"
+#include "platform/dos.h"
+#include "widgets/framed_window.h"
+
+namespace {
+
+// A picture of two colours in stripes, so that a shift or a mirror shows.
+Bitmap* striped(int16_t width, int16_t height, uint16_t one, uint16_t other) {
+    Bitmap* bitmap = create_bitmap(width, height);
+    for (int16_t y = 0; y < height; ++y) fill_rect_raw(bitmap, 0, y, width, 1, y % 3 ? one : other);
+    return bitmap;
+}
+
+class ViewerTest : public ExampleTest {
+   protected:
+    void SetUp() override {
+        std::filesystem::create_directory("pictures");
+        first_ = striped(30, 20, 30, 180);
+        second_ = striped(50, 12, 100, 5);
+        save_bmp(first_, "pictures/a.bmp");
+        save_bmp(second_, "pictures/B.BMP");
+        // A header cut off in the middle: the file is there but holds no picture.
+        std::ofstream("pictures/c.bmp", std::ios::binary) << "BM\x36\x04";
+        std::ofstream("pictures/notes.txt") << "not a picture";
+        start_toolkit();
+        viewer_ = create_viewer("pictures", 120, 80);
+        ASSERT_EQ(run_until_idle(), 1);
+    }
+    const char* title() const { return static_cast<const char*>(framed_data()->title_bar->data); }
+    FramedWindowData* framed_data() const {
+        return static_cast<FramedWindowData*>(viewer_.window->data);
+    }
+    // Whether the screen shows the bitmap where the viewer's picture stands.
+    bool screen_shows(const Bitmap* bitmap) const {
+        Window* picture = shown_picture();
+        if (picture == nullptr) return false;
+        int16_t left = 0, top = 0;
+        if (window_to_screen(picture, &left, &top) == 0) return false;
+        for (int16_t y = 0; y < bitmap->height; ++y) {
+            for (int16_t x = 0; x < bitmap->width; ++x) {
+                if (fake_screen_pixel(left + x, top + y) != bitmap->pixels[y * bitmap->width + x])
+                    return false;
+            }
+        }
+        return true;
+    }
+    Bitmap* first_ = nullptr;
+    Bitmap* second_ = nullptr;
+    Viewer viewer_{};
+};
+
+TEST_F(ViewerTest, ShowsTheFirstPictureTitledWithItsName) {
+    EXPECT_STREQ(title(), "B.BMP");  // names in byte order: capitals first
+    EXPECT_TRUE(screen_shows(second_));
+    EXPECT_EQ(get_visible(viewer_.message), 0);
+}
+
+TEST_F(ViewerTest, NextShowsTheNextPictureAndPreviousTheOneBefore) {
+    click_window(viewer_.next);
+    EXPECT_STREQ(title(), "a.bmp");
+    EXPECT_TRUE(screen_shows(first_));
+    click_window(viewer_.previous);
+    EXPECT_STREQ(title(), "B.BMP");
+    EXPECT_TRUE(screen_shows(second_));
+}
+
+TEST_F(ViewerTest, ADamagedPictureIsNamedInItsWindow) {
+    click_window(viewer_.next);
+    click_window(viewer_.next);
+    EXPECT_STREQ(title(), "c.bmp");
+    EXPECT_EQ(shown_picture(), nullptr);
+    EXPECT_STREQ(static_cast<LabelData*>(viewer_.message->data)->text, "can't read c.bmp");
+    EXPECT_TRUE(screen_shows_label(viewer_.message));
+}
+
+TEST_F(ViewerTest, TheButtonsGoRoundFromTheLastToTheFirst) {
+    click_window(viewer_.previous);
+    EXPECT_STREQ(title(), "c.bmp");
+    click_window(viewer_.next);
+    EXPECT_STREQ(title(), "B.BMP");
+    EXPECT_TRUE(screen_shows(second_));
+}
+
+TEST_F(ViewerTest, TheGripResizesTheWindow) {
+    Window* client = framed_data()->client;
+    Window* grip = framed_data()->resize_grip;
+    ASSERT_NE(grip, nullptr);
+    int16_t width = client->width, height = client->height;
+    int16_t x = 1, y = 1;
+    ASSERT_EQ(window_to_screen(grip, &x, &y), 1);
+    fake_pointer_to(x, y, 0);
+    fake_pointer_to(x, y, 1);
+    ASSERT_EQ(run_until_idle(), 1);
+    fake_pointer_to(x + 40, y + 30, 1);
+    ASSERT_EQ(run_until_idle(), 1);
+    fake_pointer_to(x + 40, y + 30, 0);
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_EQ(client->width, width + 40);
+    EXPECT_EQ(client->height, height + 30);
+    EXPECT_TRUE(screen_shows(second_));
+    click_window(viewer_.next);
+    EXPECT_EQ(client->width, width + 40) << "a smaller picture keeps the size the grip gave";
+}
+
+TEST(ViewerOfNoPictures, SaysSoInItsWindow) {
+    ExampleFolder folder;
+    std::filesystem::create_directory("empty");
+    start_toolkit();
+    Viewer viewer = create_viewer("empty", 120, 80);
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_STREQ(static_cast<LabelData*>(viewer.message->data)->text, "no pictures in empty");
+    EXPECT_TRUE(screen_shows_label(viewer.message));
+    click_window(viewer.next);
+    EXPECT_EQ(shown_picture(), nullptr);
+}
+
+}  // namespace
