@@ -199,7 +199,7 @@ void power_on(Card& card, const VideoCardSettings& settings) {
     card.dac_changes = 0;
 
     std::memset(card.bios_memory, 0, sizeof card.bios_memory);
-    std::strcpy(reinterpret_cast<char*>(&card.bios_memory[OEM_STRING_OFFSET]), "Tarvolin VGA");
+    std::strcpy(reinterpret_cast<char*>(&card.bios_memory[OEM_STRING_OFFSET]), "brimsett VGA");
     uint8_t* entry = &card.bios_memory[MODE_LIST_OFFSET];
     uint8_t* list_end = card.bios_memory + BIOS_MEMORY_SIZE - 2;
     for (uint16_t mode : settings.modes) {
