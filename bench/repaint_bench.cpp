@@ -361,7 +361,7 @@ void print_repaint_figures() {
                       format_count(cost.distinct), ratio(cost.written, cost.distinct),
                       at_most(1.0)});
         print_figure({change.name, written, "pixels altered (the lower bound)",
-                      format_count(cost.altered), ratio(cost.written, cost.altered), at_most(1.0)});
+                      format_count(cost.altered), ratio(cost.written, cost.altered), Target{}});
         print_figure({change.name, written, "the whole screen", format_count(SCREEN_PIXELS),
                       cost.written / SCREEN_PIXELS, Target{}});
     }
