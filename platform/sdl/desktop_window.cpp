@@ -74,6 +74,17 @@ struct Desktop {
 
 Desktop desktop;
 
+void note_termination(int);
+
+// Puts our handler back on SIGINT and SIGTERM wherever SDL left the default.
+void catch_termination_where_unhandled() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action;
+        sigaction(signal, nullptr, &action);
+        if (action.sa_handler == SIG_DFL) std::signal(signal, note_termination);
+    }
+}
+
 void give_up(const char* what) {
     std::fprintf(stderr, "%s: %s: %s\n", desktop.title.c_str(), what, SDL_GetError());
     if (desktop.texture != nullptr) SDL_DestroyTexture(desktop.texture);
@@ -82,7 +93,8 @@ void give_up(const char* what) {
     desktop.texture = nullptr;
     desktop.renderer = nullptr;
     desktop.window = nullptr;
-    SDL_Quit();
+    SDL_Quit();  // which takes SDL's signal handlers down
+    catch_termination_where_unhandled();
     // Without a monitor there is no VESA BIOS to speak of.
     VideoCardSettings absent;
     absent.bios_present = false;
@@ -126,8 +138,6 @@ bool start_video_driver() {
     return false;
 }
 
-void note_termination(int);
-
 // Starts SDL's video with SDL's own handlers of SIGINT and SIGTERM in place
 // of ours: SDL turns the signal into a quit event, which also ends a wait
 // for host input that has no timeout, where a flag of ours would go unseen
@@ -146,11 +156,7 @@ bool start_host_library() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     bool started = start_video_driver();
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction action;
-        sigaction(signal, nullptr, &action);
-        if (action.sa_handler == SIG_DFL) std::signal(signal, note_termination);
-    }
+    catch_termination_where_unhandled();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return started;
 }

@@ -193,7 +193,11 @@ TEST(DesktopWindowDeathTest, WithoutAWindowThereIsNoVesaBios) {
             uint8_t info[256];
             uint16_t result = vbe_controller_info(info);
             std::fprintf(stderr, "4F00 gave %04X\n", result);
-            std::exit(result == 0x004F ? 1 : 0);
+            // SDL took its own signal handlers down with it; the program's
+            // stay, so that SIGTERM still ends it as Exit does.
+            struct sigaction term;
+            sigaction(SIGTERM, nullptr, &term);
+            std::exit(result == 0x004F || term.sa_handler == SIG_DFL ? 1 : 0);
         },
         testing::ExitedWithCode(0), "Tarvolin: no window can be opened: .+\n4F00 gave 4F00");
 }
