@@ -44,12 +44,13 @@ function findChromium() {
   throw new Error('no Chromium on PATH; name one with TARVOLIN_CHROMIUM');
 }
 
-// Headless Chromium with a new, empty profile in work, quiet: no first-run
-// pages, no updates, sync or other traffic of its own.
-export function launchChromium(work) {
+// Headless Chromium, quiet: no first-run pages, no updates, sync or other
+// traffic of its own. Its profile is the given folder, or a new, empty one
+// in work.
+export function launchChromium(work, profile = fs.mkdtempSync(path.join(work, 'profile-'))) {
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                `--user-data-dir=${fs.mkdtempSync(path.join(work, 'profile-'))}`];
+                `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // root has no sandbox to drop into
   return puppeteer.launch({executablePath: findChromium(), headless: true, args,
                            ignoreDefaultArgs: ['--headless'], protocolTimeout: 60000});

@@ -297,12 +297,26 @@ const cases = [
      const at320 = await pointerAt(320);
      const at302 = await pointerAt(302);
      await pointerAt(300);
+     // Whether the browser may still act on each key, seen after the game's handler.
+     await game.page.evaluate(() => {
+       window.keptFromBrowser = {};
+       window.addEventListener('keydown', (event) => {
+         window.keptFromBrowser[event.key] = event.defaultPrevented;
+       });
+     });
      await game.page.keyboard.press('ArrowRight');
      await game.page.keyboard.press('ArrowRight');
      const nudged = await game.until((canvas) => differentPixels(canvas, at302));
      if (nudged) return `after two nudges: ${nudged}`;
      await game.page.mouse.move(...await game.at(320, 300));
-     return game.until((canvas) => differentPixels(canvas, at320));
+     const back = await game.until((canvas) => differentPixels(canvas, at320));
+     if (back) return `after the move: ${back}`;
+     await game.page.keyboard.press('F1');
+     await game.page.keyboard.press('Tab');
+     const kept = await game.page.evaluate(() => window.keptFromBrowser);
+     if (!kept.ArrowRight || !kept.F1) return `the browser may still act on the game's keys: ${JSON.stringify(kept)}`;
+     if (kept.Tab) return 'Tab is kept from the browser, which moves the focus with it';
+     return null;
    }],
 
   ['the full-screen button, F11 and Alt+Enter switch the picture to full screen and back',
@@ -349,7 +363,7 @@ const cases = [
     return differentPixels(await game.canvas(), bmpColours(fs.readFileSync(file)));
   }],
 
-  ['a game played to its end puts its score in the record, still there after a reload',
+  ['a game played to its end puts its score in the record, kept over a reload and a new browser',
    async ({newGame}) => {
      const game = await newGame();
      await game.firstFrame();
@@ -371,7 +385,27 @@ const cases = [
      await game.page.waitForFunction(() => !Tarvolin.saving(), {timeout: WAIT_MS});
      await game.reload();
      const kept = plan({record});
-     return differentPixels(await game.canvas(), kept.screen);
+     const afterReload = differentPixels(await game.canvas(), kept.screen);
+     if (afterReload) return `after a reload: ${afterReload}`;
+     // The next day: the same profile in a browser started anew.
+     const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+     let browser = await launchChromium(work, profile);
+     let again = await newGame({context: browser.defaultBrowserContext()});
+     await again.firstFrame();
+     await again.page.evaluate(async (text) => {
+       FS.writeFile('/saved/record.txt', text);
+       await new Promise((resolve, reject) => FS.syncfs(false, (error) => error ? reject(error) : resolve()));
+     }, record);
+     await browser.close();
+     browser = await launchChromium(work, profile);
+     try {
+       again = await newGame({context: browser.defaultBrowserContext()});
+       await again.firstFrame();
+       const afterRestart = differentPixels(await again.canvas(), kept.screen);
+       return afterRestart ? `after the browser started again: ${afterRestart}` : null;
+     } finally {
+       await browser.close();
+     }
    }],
 
   ['Exit shows the text screen, and New game starts again', async ({newGame}) => {
@@ -457,8 +491,8 @@ try {
   for (const [name, run] of cases) {
     const context = await browser.createBrowserContext();
     const games = [];
-    const newGame = async (options = {}) => {
-      const game = await openGame(context, server.url, options);
+    const newGame = async ({context: where = context, ...options} = {}) => {
+      const game = await openGame(where, server.url, options);
       games.push(game);
       return game;
     };
