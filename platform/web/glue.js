@@ -229,11 +229,18 @@ var Tarvolin = (() => {
   Module.preRun = Module.preRun || [];
   Module.preRun.push(loadSaved);
   Module.onRuntimeInitialized = startProgram;
-  Module.onAbort = (what) => {
-    loading.textContent = 'The game stopped: ' + what;
+  function stopped(what) {
+    loading.textContent = (framesPut === 0 ? 'Tarvolin could not start: ' : 'The game stopped: ') + what;
     loading.hidden = false;
     canvas.hidden = true;
-  };
+  }
+  Module.onAbort = stopped;
+  // A file of the site that can't be fetched (the data package, the .wasm)
+  // ends the loading with an error no one catches: say so instead of
+  // loading for ever.
+  window.addEventListener('error', (event) => {
+    if (framesPut === 0) stopped(event.error ? event.error.message : event.message);
+  });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('new-game').addEventListener('click', () => location.reload());
