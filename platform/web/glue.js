@@ -217,6 +217,7 @@ var Tarvolin = (() => {
     loading.hidden = true;
     canvas.hidden = true;
     stage.hidden = true;
+    document.getElementById('fullscreen').hidden = true;  // nothing left to show in full
     textScreen.textContent = output;
     ending.hidden = false;
     ending.querySelector('button').focus();
