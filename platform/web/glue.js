@@ -243,7 +243,11 @@ var Tarvolin = (() => {
     if (framesPut === 0) stopped(event.error ? event.error.message : event.message);
   });
 
-  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // The keys go back to the game after the button, as after a click on it.
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    toggleFullscreen();
+    canvas.focus();
+  });
   document.getElementById('new-game').addEventListener('click', () => location.reload());
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);

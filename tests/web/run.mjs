@@ -326,6 +326,7 @@ const cases = [
      const fullscreen = () => game.page.evaluate(() => document.fullscreenElement?.id ?? 'none');
      const steps = [
        ['the button', () => game.page.click('#fullscreen'), 'stage'],
+       // The keys are the game's again at once.
        ['F11', () => game.page.keyboard.press('F11'), 'none'],
        ['Alt+Enter', async () => {
          await game.page.keyboard.down('Alt');
@@ -339,7 +340,6 @@ const cases = [
        await game.page.waitForFunction((id) => (document.fullscreenElement?.id ?? 'none') === id,
                                        {timeout: WAIT_MS}, expected).catch(() => {});
        if (await fullscreen() !== expected) return `after ${what} the full screen is ${await fullscreen()}`;
-       await game.page.focus('#screen');
      }
      return null;
    }],
