@@ -8,8 +8,8 @@
 //     drawn position is the one the frame holds.
 //   mark <CLOCK_MONOTONIC nanoseconds> <what>
 //     as the host's video starts ("video"), once SDL's video is up ("sdl"),
-//     and once the window, its renderer and its texture exist ("window",
-//     "renderer", "texture"), to tell the start-up's parts apart.
+//     and once the window and its surface exist ("window", "surface"), to
+//     tell the start-up's parts apart.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -41,19 +41,33 @@ void mark(const char* what) {
 
 extern "C" {
 
-void __real_SDL_RenderPresent(SDL_Renderer* renderer);
+int __real_SDL_UpdateWindowSurface(SDL_Window* window);
+int __real_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count);
 int __real_SDL_Init(Uint32 flags);
 SDL_Window* __real_SDL_CreateWindow(const char* title, int x, int y, int width, int height,
                                     Uint32 flags);
-SDL_Renderer* __real_SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags);
-SDL_Texture* __real_SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int width,
-                                      int height);
+SDL_Surface* __real_SDL_GetWindowSurface(SDL_Window* window);
 
-void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
-    __real_SDL_RenderPresent(renderer);
+namespace {
+
+void trace_present() {
     char line[96];
     trace(line, std::snprintf(line, sizeof line, "present %lld %d %d\n", now_ns(),
                               pointer_drawn_x(), pointer_drawn_y()));
+}
+
+}  // namespace
+
+int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
+    int result = __real_SDL_UpdateWindowSurface(window);
+    trace_present();
+    return result;
+}
+
+int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    int result = __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
+    trace_present();
+    return result;
 }
 
 int __wrap_SDL_Init(Uint32 flags) {
@@ -70,17 +84,14 @@ SDL_Window* __wrap_SDL_CreateWindow(const char* title, int x, int y, int width, 
     return window;
 }
 
-SDL_Renderer* __wrap_SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
-    SDL_Renderer* renderer = __real_SDL_CreateRenderer(window, index, flags);
-    mark("renderer");
-    return renderer;
-}
-
-SDL_Texture* __wrap_SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int width,
-                                      int height) {
-    SDL_Texture* texture = __real_SDL_CreateTexture(renderer, format, access, width, height);
-    mark("texture");
-    return texture;
+// The backend asks for the surface again at every present; the first time
+// it is made.
+SDL_Surface* __wrap_SDL_GetWindowSurface(SDL_Window* window) {
+    static bool marked = false;
+    SDL_Surface* surface = __real_SDL_GetWindowSurface(window);
+    if (!marked) mark("surface");
+    marked = true;
+    return surface;
 }
 
 }  // extern "C"

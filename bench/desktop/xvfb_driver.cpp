@@ -4,7 +4,7 @@
 // processor time the game takes while nothing happens, beside a build whose
 // loop spins as the DOS loop does and one whose idle wait ends after a frame;
 // and how much memory it takes at its peak, beside a minimal SDL2 program
-// that opens the same window, renderer and texture. Prints its lines of the
+// that opens the same window and surface. Prints its lines of the
 // table.
 //
 //   xvfb_driver PLAY_FOLDER GAME TIMING_BUILD FRAME_WAIT_BUILD SPINNING_BUILD SDL_WINDOW
@@ -59,13 +59,9 @@ struct Game {
     std::map<std::string, double> marks;  // the timing build's marks, nanoseconds
 };
 
-// Settings of SDL's own, read from its environment; the game has none.
-using Environment = std::vector<std::pair<const char*, const char*>>;
-
 // Starts program (a path, then its arguments) in the play folder with its
 // trace, if any, on descriptor 3.
-Game start(const std::string& play_folder, const std::vector<std::string>& program,
-           const Environment& environment = {}) {
+Game start(const std::string& play_folder, const std::vector<std::string>& program) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) std::exit(2);
     Game game;
@@ -78,7 +74,6 @@ Game start(const std::string& play_folder, const std::vector<std::string>& progr
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         if (chdir(play_folder.c_str()) != 0) _exit(127);
-        for (const auto& [name, value] : environment) setenv(name, value, 1);
         std::vector<char*> arguments;
         for (const std::string& argument : program)
             arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -158,26 +153,25 @@ double median(std::vector<double> values) {
 
 // From the fork to the first present, and its parts, medians of several
 // starts: up to the host's video (the program loaded, the pointer image and
-// the font read), the host's video (SDL, the window, its renderer and
-// texture), and the rest (the display opened, the desktop and the game's
+// the font read), the host's video (SDL, the window and its surface), and
+// the rest (the display opened, the desktop and the game's
 // windows built, the first frame painted, converted and presented).
 struct StartUp {
     double total = 0, before_video = 0, video = 0, after_video = 0;
 };
 
-StartUp start_to_first_frame(const std::string& play_folder, const std::string& timing_build,
-                             const Environment& environment = {}) {
+StartUp start_to_first_frame(const std::string& play_folder, const std::string& timing_build) {
     std::vector<double> totals, before_video, video, after_video;
     for (int run = 0; run < START_RUNS; ++run) {
         double started = now_ns();
-        Game game = start(play_folder, {timing_build}, environment);
+        Game game = start(play_folder, {timing_build});
         Present present;
         if (next_present(game, 5000, &present) && game.marks.count("video") &&
-            game.marks.count("texture")) {
+            game.marks.count("surface")) {
             totals.push_back(present.at_ns - started);
             before_video.push_back(game.marks["video"] - started);
-            video.push_back(game.marks["texture"] - game.marks["video"]);
-            after_video.push_back(present.at_ns - game.marks["texture"]);
+            video.push_back(game.marks["surface"] - game.marks["video"]);
+            after_video.push_back(present.at_ns - game.marks["surface"]);
         }
         stop(game);
     }
@@ -252,7 +246,7 @@ double peak_memory_kb(pid_t pid) {
 
 // The peak memory of the minimal SDL2 program, once it has shown its window.
 double minimal_peak_memory_kb(const std::string& play_folder, const std::string& sdl_window) {
-    Game minimal = start(play_folder, {sdl_window, "software", "1"});
+    Game minimal = start(play_folder, {sdl_window, "surface", "1"});
     double deadline = now_ns() + 5e9;
     while (minimal.pending.find('\n') == std::string::npos && read_more(minimal, deadline)) {
     }
@@ -314,22 +308,12 @@ int main(int argc, char** argv) {
                   first.total / 100e6, below(1.0)});
     const std::pair<const char*, double> parts[] = {
         {"of it: up to the host's video (loading, pointer image, font)", first.before_video},
-        {"of it: the host's video (SDL, window, renderer, texture)", first.video},
+        {"of it: the host's video (SDL, window, surface)", first.video},
         {"of it: display, desktop, windows, first frame and its present", first.after_video},
     };
     for (const auto& [part, time] : parts)
         print_figure({part, format_duration(time), "the whole start", format_duration(first.total),
                       time / first.total, Target{}});
-
-    // The same start with SDL's OpenGL renderer, named in SDL's environment,
-    // which outweighs the game's own choice of the software renderer.
-    StartUp opengl = start_to_first_frame(play_folder, timing, {{"SDL_RENDER_DRIVER", "opengl"}});
-    print_figure({"start to the first presented frame, SDL's OpenGL renderer (llvmpipe)",
-                  format_duration(opengl.total), "the game's start", format_duration(first.total),
-                  opengl.total / first.total, Target{}});
-    print_figure({"of it: the host's video (SDL, window, renderer, texture)",
-                  format_duration(opengl.video), "the same with the software renderer",
-                  format_duration(first.video), opengl.video / first.video, Target{}});
 
     Latency latency = pointer_latency(play_folder, timing);
     std::string moves = " (" + std::to_string(latency.seen) + " of " +
@@ -354,7 +338,7 @@ int main(int argc, char** argv) {
 
     double minimal = minimal_peak_memory_kb(play_folder, sdl_window);
     print_figure({"peak memory (VmHWM) after 12 s, the game", megabytes(idle_game.peak_kb),
-                  "a minimal SDL2 program: the same window, renderer and texture",
-                  megabytes(minimal), idle_game.peak_kb / minimal, Target{}});
+                  "a minimal SDL2 program: the same window and surface", megabytes(minimal),
+                  idle_game.peak_kb / minimal, Target{}});
     return 0;
 }

@@ -76,3 +76,21 @@ DrawablePoint drawable_point(const PictureLayout& layout, int x, int y) {
     return {layout.x + x * layout.scale + layout.scale / 2,
             layout.y + y * layout.scale + layout.scale / 2};
 }
+
+void scale_frame_rows(const Frame& frame, int first, int last, int scale, uint8_t* target,
+                      std::size_t pitch) {
+    for (int row = first; row < last; ++row) {
+        const uint32_t* source = &frame.pixels[row * FRAME_WIDTH];
+        auto* line = reinterpret_cast<uint32_t*>(target);
+        if (scale == 1) {
+            std::memcpy(line, source, FRAME_WIDTH * sizeof(uint32_t));
+        } else {
+            for (int x = 0; x < FRAME_WIDTH; ++x) line = std::fill_n(line, scale, source[x]);
+        }
+        // The row's other copies repeat the first.
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(target + copy * pitch, target,
+                        std::size_t(FRAME_WIDTH) * scale * sizeof(uint32_t));
+        target += scale * pitch;
+    }
+}

@@ -64,3 +64,10 @@ struct DrawablePoint {
 };
 
 DrawablePoint drawable_point(const PictureLayout& layout, int x, int y);
+
+// Copies rows first to last - 1 of the frame's pixels, each pixel repeated
+// scale times across and each row scale times down, to target: the pixel
+// that shows frame pixel (0, first) there, with pitch bytes from one target
+// row to the next. The target must hold all of it.
+void scale_frame_rows(const Frame& frame, int first, int last, int scale, uint8_t* target,
+                      std::size_t pitch);

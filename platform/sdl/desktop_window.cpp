@@ -38,10 +38,13 @@ struct ConsoleByte {
 
 struct Desktop {
     bool started = false;
-    bool available = false;  // window, renderer and texture could be had
+    bool available = false;  // the window and its surface could be had
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // 640 × 480 ARGB8888, what was last converted
+    SDL_Surface* frame_surface = nullptr;  // the frame's pixels as an ARGB8888 surface
+    // The window surface the picture was last shown on, and its size: a
+    // different one needs the whole picture and the bars shown anew.
+    SDL_Surface* shown_surface = nullptr;
+    int shown_width = 0, shown_height = 0;
     Frame* frame = nullptr;
     bool shown = false;          // a VESA mode is set
     bool needs_present = false;  // exposed, resized or just shown
@@ -87,11 +90,7 @@ void catch_termination_where_unhandled() {
 
 void give_up(const char* what) {
     std::fprintf(stderr, "%s: %s: %s\n", desktop.title.c_str(), what, SDL_GetError());
-    if (desktop.texture != nullptr) SDL_DestroyTexture(desktop.texture);
-    if (desktop.renderer != nullptr) SDL_DestroyRenderer(desktop.renderer);
     if (desktop.window != nullptr) SDL_DestroyWindow(desktop.window);
-    desktop.texture = nullptr;
-    desktop.renderer = nullptr;
     desktop.window = nullptr;
     SDL_Quit();  // which takes SDL's signal handlers down
     catch_termination_where_unhandled();
@@ -168,15 +167,12 @@ bool start_host_library() {
 void start_host_video() {
     if (desktop.started) return;
     desktop.started = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // a present never stalls the main loop
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // SDL's software renderer, drawing straight into the window's own
-    // surface: it starts in a fraction of the time the OpenGL renderer takes
-    // to load its driver (on a host without a GPU, a whole software
-    // rasteriser), and the picture is only ever a 640 × 480 frame scaled by a
-    // whole number, presented when it changed.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The picture goes straight into the window's own surface, scaled by the
+    // backend and pushed row band by row band, with no renderer: SDL's
+    // OpenGL renderer takes most of the start to load its driver (on a host
+    // without a GPU, a whole software rasteriser), and presenting only the
+    // rows that changed costs less than any renderer's whole-window present.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!start_host_library()) return give_up("no window can be opened");
     int scale = start_scale();
@@ -184,20 +180,20 @@ void start_host_video() {
         desktop.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, FRAME_WIDTH * scale,
         FRAME_HEIGHT * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (desktop.window == nullptr) return give_up("no window can be opened");
-    desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
-    if (desktop.renderer == nullptr) return give_up("no renderer for the window");
-    // Never smaller than the picture. Set once the renderer exists: SDL may
-    // make the host window anew for its renderer, without the size hint.
+    // Never smaller than the picture.
     SDL_SetWindowMinimumSize(desktop.window, FRAME_WIDTH, FRAME_HEIGHT);
-    desktop.texture = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, FRAME_WIDTH, FRAME_HEIGHT);
-    if (desktop.texture == nullptr) return give_up("no texture for the picture");
+    if (SDL_GetWindowSurface(desktop.window) == nullptr)
+        return give_up("no surface for the picture");
 
     SDL_DisplayMode mode;
     int rate = FALLBACK_REFRESH_RATE;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
     desktop.refresh_ticks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
     desktop.frame = new Frame;
+    desktop.frame_surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        desktop.frame->pixels, FRAME_WIDTH, FRAME_HEIGHT, 32, FRAME_WIDTH * sizeof(uint32_t),
+        SDL_PIXELFORMAT_ARGB8888);
+    if (desktop.frame_surface == nullptr) return give_up("no surface for the picture");
     SDL_StartTextInput();
     // SDL is deliberately not shut down at exit: destroying the window there
     // races the wake-up event SDL sends it over its second X connection, and
@@ -215,19 +211,53 @@ void show_host_pointer(bool show) {
 
 // ---- The picture ---------------------------------------------------------------
 
-void render() {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(desktop.renderer, &width, &height);
-    PictureLayout layout = layout_picture(width, height);
-    SDL_Rect target{layout.x, layout.y, FRAME_WIDTH * layout.scale, FRAME_HEIGHT * layout.scale};
-    SDL_SetRenderDrawColor(desktop.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(desktop.renderer);
-    SDL_RenderCopy(desktop.renderer, desktop.texture, nullptr, &target);
-    SDL_RenderPresent(desktop.renderer);
+// Shows rows first to last - 1 of the frame in the window, or, on a window
+// surface other than the last one shown on, the whole picture and the bars
+// around it. Where the surface holds the frame's own pixel layout and the
+// whole picture, the rows are scaled straight into it; otherwise SDL's
+// scaling blit converts and clips them.
+void show_rows(int first, int last) {
+    SDL_Surface* surface = SDL_GetWindowSurface(desktop.window);
+    if (surface == nullptr) return;
+    bool whole = surface != desktop.shown_surface || surface->w != desktop.shown_width ||
+                 surface->h != desktop.shown_height;
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        first = 0;
+        last = FRAME_HEIGHT;
+    }
+    if (first >= last) return;
+    PictureLayout layout = layout_picture(surface->w, surface->h);
+    SDL_Rect target{layout.x, layout.y + first * layout.scale, FRAME_WIDTH * layout.scale,
+                    (last - first) * layout.scale};
+    Uint32 format = surface->format->format;
+    bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    bool inside = target.x >= 0 && target.y >= 0 && target.x + target.w <= surface->w &&
+                  target.y + target.h <= surface->h;
+    if (same_layout && inside && !SDL_MUSTLOCK(surface)) {
+        auto* pixels = static_cast<uint8_t*>(surface->pixels);
+        scale_frame_rows(*desktop.frame, first, last, layout.scale,
+                         pixels + std::size_t(target.y) * std::size_t(surface->pitch) +
+                             std::size_t(target.x) * sizeof(uint32_t),
+                         std::size_t(surface->pitch));
+    } else {
+        SDL_Rect rows{0, first, FRAME_WIDTH, last - first};
+        SDL_BlitScaled(desktop.frame_surface, &rows, surface, &target);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(desktop.window);
+    } else {
+        SDL_Rect all{0, 0, surface->w, surface->h}, shown;
+        if (SDL_IntersectRect(&target, &all, &shown))
+            SDL_UpdateWindowSurfaceRects(desktop.window, &shown, 1);
+    }
+    desktop.shown_surface = surface;
+    desktop.shown_width = surface->w;
+    desktop.shown_height = surface->h;
 }
 
-// Converts and uploads the rows that changed and presents, unless nothing
-// changed or the last present was less than one display refresh ago; what
+// Converts the rows that changed and shows them, unless nothing changed or
+// the last present was less than one display refresh ago; what
 // is held back then goes with a later call. Returns the milliseconds until
 // a held-back present may go, rounded up, or -1 when none was held back.
 int present_if_changed() {
@@ -241,15 +271,10 @@ int present_if_changed() {
     }
     ChangedRows rows = update_frame(*desktop.frame, video_card_memory(),
                                     video_card_bytes_per_scan_line(), video_card_dac());
-    if (rows.first != rows.last) {
-        SDL_Rect changed{0, rows.first, FRAME_WIDTH, rows.last - rows.first};
-        SDL_UpdateTexture(desktop.texture, &changed,
-                          &desktop.frame->pixels[rows.first * FRAME_WIDTH],
-                          FRAME_WIDTH * static_cast<int>(sizeof(uint32_t)));
-    } else if (!desktop.needs_present) {
-        return -1;
-    }
-    render();
+    if (rows.first == rows.last && !desktop.needs_present) return -1;
+    // Exposed, resized or just shown: the whole picture again.
+    if (desktop.needs_present) desktop.shown_surface = nullptr;
+    show_rows(rows.first, rows.last);
     desktop.needs_present = false;
     desktop.last_present = now;
     ++desktop.frames_presented;
@@ -262,7 +287,7 @@ void on_mode_change(uint16_t mode) {
     if (graphics == desktop.shown) return;
     desktop.shown = graphics;
     if (graphics) {
-        desktop.frame->valid = false;  // whatever the texture held is stale
+        desktop.frame->valid = false;  // whatever the window showed is stale
         desktop.needs_present = true;
         SDL_ShowWindow(desktop.window);
         SDL_RaiseWindow(desktop.window);
@@ -285,7 +310,7 @@ struct WindowMapping {
 
 bool window_mapping(WindowMapping& mapping) {
     SDL_GetWindowSize(desktop.window, &mapping.window_width, &mapping.window_height);
-    SDL_GetRendererOutputSize(desktop.renderer, &mapping.width, &mapping.height);
+    SDL_GetWindowSizeInPixels(desktop.window, &mapping.width, &mapping.height);
     if (mapping.window_width <= 0 || mapping.window_height <= 0 || mapping.width <= 0 ||
         mapping.height <= 0)
         return false;

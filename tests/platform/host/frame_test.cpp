@@ -168,3 +168,33 @@ TEST(FrameLayout, ScreenPixelsMapToDrawablePositionsOnThemselves) {
 }
 
 }  // namespace
+
+// Each scaled row band lands where it shows, every frame pixel a square of
+// scale × scale target pixels, and the target outside the band, including
+// the pitch's padding, is left as it was.
+class FrameScaling : public testing::TestWithParam<int> {};
+
+TEST_P(FrameScaling, RowsBecomeSquaresOfTheScale) {
+    const int scale = GetParam();
+    auto frame = std::make_unique<Frame>();
+    for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i) frame->pixels[i] = 0xFF000000u + i;
+    const int first = 7, last = 10;
+    const std::size_t width = std::size_t(FRAME_WIDTH) * scale + 3;  // pixels a target row, padded
+    const std::size_t rows = std::size_t(last - first + 2) * scale;
+    const uint32_t untouched = 0x12345678;
+    std::vector<uint32_t> target(width * rows, untouched);
+    // The band starts one scaled row down and at pixel 0 of its rows.
+    scale_frame_rows(*frame, first, last, scale, reinterpret_cast<uint8_t*>(&target[width * scale]),
+                     width * sizeof(uint32_t));
+    for (std::size_t y = 0; y < rows; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            int row = int(y) / scale - 1 + first;
+            bool in_band = row >= first && row < last && x < std::size_t(FRAME_WIDTH) * scale;
+            uint32_t expected =
+                in_band ? frame->pixels[row * FRAME_WIDTH + int(x) / scale] : untouched;
+            ASSERT_EQ(target[y * width + x], expected) << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FrameScaling, testing::Values(1, 2, 3));

@@ -65,7 +65,8 @@ class LaterInput {
               sigfillset(&all);
               pthread_sigmask(SIG_BLOCK, &all, nullptr);
               std::unique_lock<std::mutex> lock(mutex_);
-              if (done_.wait_for(lock, std::chrono::milliseconds(delay_ms), [this] { return over_; }))
+              if (done_.wait_for(lock, std::chrono::milliseconds(delay_ms),
+                                 [this] { return over_; }))
                   return;
               came_ = true;
               act();
