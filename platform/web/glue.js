@@ -41,11 +41,17 @@ var Tarvolin = (() => {
 
   // The canvas at the largest whole scale, counted in device pixels, that
   // fits the stage, each picture pixel a block of whole device pixels; on
-  // a screen smaller than the picture it shrinks to fit, smoothly.
+  // a screen smaller than the picture it shrinks to fit, smoothly. A
+  // high-density screen too small for a whole scale of at least its own
+  // density (a phone: 1,170 device pixels across at density 3) would show
+  // the picture at a third of its width or less, too small to play with a
+  // finger; there the picture fills the stage instead, its blocks one or
+  // two device pixels wide, which no eye tells apart at that density.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const fit = Math.min(stage.clientWidth * ratio / WIDTH, stage.clientHeight * ratio / HEIGHT);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    const whole = Math.floor(fit);
+    const scale = fit >= 1 && whole >= Math.min(ratio, fit) ? whole : fit;
     canvas.style.width = (WIDTH * scale / ratio) + 'px';
     canvas.style.height = (HEIGHT * scale / ratio) + 'px';
     canvas.classList.toggle('shrunk', fit < 1);

@@ -98,14 +98,15 @@ function fixClock(clock) {
 
 // Opens the game in a page of context; returns helpers that speak in screen
 // pixels. Every console error and uncaught exception is a failure.
-async function openGame(context, url, {clock = CLOCK, touch = false, before = null, load = true} = {}) {
+async function openGame(context, url, {clock = CLOCK, touch = false, before = null, load = true,
+                                       viewport = {width: 1280, height: 800}} = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
-  await page.setViewport({width: 1280, height: 800, hasTouch: touch});
+  await page.setViewport({...viewport, hasTouch: touch});
   await page.evaluateOnNewDocument(fixClock, clock);
   if (before) await page.evaluateOnNewDocument(before);
   const game = {
@@ -319,6 +320,37 @@ const cases = [
      return null;
    }],
 
+  ['the picture takes the largest whole scale in device pixels, or fills a small screen',
+   async ({newGame}) => {
+     // [viewport, the device pixels a picture pixel takes, or 'fills' the stage]
+     const screens = [
+       [{width: 1280, height: 800, deviceScaleFactor: 1}, 1],
+       [{width: 1440, height: 900, deviceScaleFactor: 2}, 3],
+       [{width: 1920, height: 1080, deviceScaleFactor: 1}, 2],
+       [{width: 390, height: 844, deviceScaleFactor: 3, isMobile: true}, 'fills'],
+       [{width: 844, height: 390, deviceScaleFactor: 3, isMobile: true}, 'fills'],
+       [{width: 500, height: 400, deviceScaleFactor: 1}, 'fills'],
+     ];
+     for (const [viewport, expected] of screens) {
+       const game = await newGame({viewport});
+       await game.firstFrame();
+       const shown = await game.page.evaluate(() => {
+         const canvas = document.getElementById('screen').getBoundingClientRect();
+         const stage = document.getElementById('stage');
+         const fills = Math.abs(canvas.width - stage.clientWidth) <= 1 ||
+                       Math.abs(canvas.height - stage.clientHeight) <= 1;
+         return {scale: canvas.width * devicePixelRatio / 640, fills};
+       });
+       const right = typeof expected === 'number' ? Math.abs(shown.scale - expected) < 1e-6
+                                                  : shown.fills;
+       if (!right) {
+         return `at ${viewport.width} x ${viewport.height} and density ${viewport.deviceScaleFactor} ` +
+                `the picture is at ${shown.scale} device pixels a pixel${shown.fills ? ', filling' : ''}`;
+       }
+       await game.page.close();
+     }
+     return null;
+   }],
   ['the full-screen button, F11 and Alt+Enter switch the picture to full screen and back',
    async ({newGame}) => {
      const game = await newGame();
