@@ -168,13 +168,17 @@ void start_host_video() {
     if (desktop.started) return;
     desktop.started = true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!start_host_library()) return give_up("no window can be opened");
     // The picture goes straight into the window's own surface, scaled by the
     // backend and pushed row band by row band, with no renderer: SDL's
     // OpenGL renderer takes most of the start to load its driver (on a host
     // without a GPU, a whole software rasteriser), and presenting only the
     // rows that changed costs less than any renderer's whole-window present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!start_host_library()) return give_up("no window can be opened");
+    // On X11 SDL would still back the surface with a renderer's texture
+    // unless told not to; drivers that have no surface of their own (such as
+    // Wayland's) keep that as the only way to one.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = start_scale();
     desktop.window = SDL_CreateWindow(
         desktop.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, FRAME_WIDTH * scale,
