@@ -4,7 +4,7 @@
 // the page shows once the program has ended. Emscripten puts this file in
 // front of its own script; Module, FS and IDBFS are emscripten's.
 
-var Tarvolin = (() => {
+var BrimsettPage = (() => {
   const WIDTH = 640;
   const HEIGHT = 480;
   const PLAY_FOLDER = '/play';             // the program's current directory, the data files in it
@@ -237,7 +237,7 @@ var Tarvolin = (() => {
   Module.preRun.push(loadSaved);
   Module.onRuntimeInitialized = startProgram;
   function stopped(what) {
-    loading.textContent = (framesPut === 0 ? 'Tarvolin could not start: ' : 'The game stopped: ') + what;
+    loading.textContent = `${document.title} ${framesPut === 0 ? 'could not start' : 'stopped'}: ${what}`;
     loading.hidden = false;
     canvas.hidden = true;
   }

@@ -29,19 +29,19 @@
 // Yields to the browser until the page has something for the program: an
 // input event or the animation frame asked for. No timer is set: with
 // nothing due it waits as long as nothing happens.
-EM_ASYNC_JS(void, page_wait_for_host, (), { await Tarvolin.waitForHost(); });
+EM_ASYNC_JS(void, page_wait_for_host, (), { await BrimsettPage.waitForHost(); });
 // Yields to the browser for good: the program has ended.
 EM_ASYNC_JS(void, page_halt, (), { await new Promise(() => {}); });
-EM_JS(void, page_wake, (), { Tarvolin.wake(); });
+EM_JS(void, page_wake, (), { BrimsettPage.wake(); });
 // Asks for one animation frame, unless one is asked for already.
-EM_JS(void, page_request_frame, (), { Tarvolin.requestFrame(); });
+EM_JS(void, page_request_frame, (), { BrimsettPage.requestFrame(); });
 // Puts rows first to first + count - 1 of the 640-pixel RGBA picture at
 // pixels on the canvas.
 EM_JS(void, page_put_rows, (const uint32_t* pixels, int first, int count),
-      { Tarvolin.putRows(pixels, first, count); });
-EM_JS(void, page_show_picture, (bool shown), { Tarvolin.showPicture(shown); });
-EM_JS(void, page_toggle_fullscreen, (), { Tarvolin.toggleFullscreen(); });
-EM_JS(void, page_end, (int status), { Tarvolin.end(status); });
+      { BrimsettPage.putRows(pixels, first, count); });
+EM_JS(void, page_show_picture, (bool shown), { BrimsettPage.showPicture(shown); });
+EM_JS(void, page_toggle_fullscreen, (), { BrimsettPage.toggleFullscreen(); });
+EM_JS(void, page_end, (int status), { BrimsettPage.end(status); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
 namespace {

@@ -116,7 +116,7 @@ async function openGame(context, url, {clock = CLOCK, touch = false, before = nu
       await page.goto(url);
     },
     async firstFrame() {
-      await page.waitForFunction(() => window.Tarvolin && Tarvolin.framesPut() > 0, {timeout: WAIT_MS});
+      await page.waitForFunction(() => window.BrimsettPage && BrimsettPage.framesPut() > 0, {timeout: WAIT_MS});
     },
     async reload() {
       await page.reload();
@@ -414,7 +414,7 @@ const cases = [
      if (record.split('\n')[0] !== String(score))
        return `record.txt begins "${record.split('\n')[0]}", not the score ${score}`;
      // A reload before the write to IndexedDB is done would keep the old record.
-     await game.page.waitForFunction(() => !Tarvolin.saving(), {timeout: WAIT_MS});
+     await game.page.waitForFunction(() => !BrimsettPage.saving(), {timeout: WAIT_MS});
      await game.reload();
      const kept = plan({record});
      const afterReload = differentPixels(await game.canvas(), kept.screen);
