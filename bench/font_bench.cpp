@@ -22,16 +22,23 @@ void register_font_benchmarks() {
     benchmark::RegisterBenchmark("font/read", [](benchmark::State& state) {
         for (auto _ : state) {
             std::FILE* file = std::fopen(FONT_PATH, "r");
-            Font* font = read_font(file);
-            std::fclose(file);
-            if (font == nullptr) state.SkipWithError("the font can't be read");
-            if (font != nullptr) free_font(font);
+            Font* font = file != nullptr ? read_font(file) : nullptr;
+            if (file != nullptr) std::fclose(file);
+            if (font == nullptr) {
+                state.SkipWithError("the font can't be read");
+                break;
+            }
+            free_font(font);
         }
     });
     benchmark::RegisterBenchmark("font/bytes", [](benchmark::State& state) {
         std::vector<char> bytes(1 << 22);
         for (auto _ : state) {
             std::FILE* file = std::fopen(FONT_PATH, "r");
+            if (file == nullptr) {
+                state.SkipWithError("the font can't be opened");
+                break;
+            }
             benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), file));
             std::fclose(file);
         }

@@ -197,7 +197,7 @@ PixelRows pixel_rows(const Bitmap* bitmap, int32_t* offset, int32_t length, int3
         reach = mapped_bytes - within;
     }
     if (length > reach) return {first, 0};
-    int64_t fit = stride > 0 ? (reach - length) / stride + 1 : count;
+    int64_t fit = (reach - length) / stride + 1;
     return {first, static_cast<int16_t>(std::min<int64_t>(fit, count))};
 }
 

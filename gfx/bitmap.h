@@ -99,13 +99,13 @@ struct PixelRows {
 };
 
 // How many of count rows (at least 1) of length pixels, the first at
-// *offset and each starting stride pixels after the one before, lie wholly in
-// memory reachable at once, from the first row on. On the display window A
-// moves first exactly when pixel_run would move it for the first row, and
-// *offset is then relative to the new window; none of the rows reaches past
-// the window, so walking them moves the window at the same pixels as walking
-// each run by run. Where the first row doesn't lie in one piece, the caller
-// walks it with pixel_run. *offset is not advanced.
+// *offset and each starting stride pixels (at least length) after the one
+// before, lie wholly in memory reachable at once, from the first row on. On
+// the display window A moves first exactly when pixel_run would move it for
+// the first row, and *offset is then relative to the new window; none of
+// the rows reaches past the window, so walking them moves the window at the
+// same pixels as walking each run by run. Where the first row doesn't lie
+// in one piece, the caller walks it with pixel_run. *offset is not advanced.
 PixelRows pixel_rows(const Bitmap* bitmap, int32_t* offset, int32_t length, int32_t stride,
                      int16_t count);
 

@@ -26,19 +26,12 @@ void refuse_missing_file(const char* path) {
     exit_program(1);
 }
 
-// The pointer image and the system font, read before the screen changes so
-// that a refusal leaves the text screen as it was.
-static const char* read_pointer_image_and_font(Bitmap** pointer_image) {
-    *pointer_image = load_bmp(POINTER_IMAGE_FILE);
-    if (*pointer_image == nullptr) return POINTER_IMAGE_FILE;
-    if (system_font() == nullptr) return SYSTEM_FONT_FILE;
-    return nullptr;
-}
-
 void start_toolkit() {
-    Bitmap* pointer_image;
-    if (const char* missing = read_pointer_image_and_font(&pointer_image))
-        refuse_missing_file(missing);
+    // The pointer image and the system font are read before the screen
+    // changes, so that a refusal leaves the text screen as it was.
+    Bitmap* pointer_image = load_bmp(POINTER_IMAGE_FILE);
+    if (pointer_image == nullptr) refuse_missing_file(POINTER_IMAGE_FILE);
+    if (system_font() == nullptr) refuse_missing_file(SYSTEM_FONT_FILE);
     display_opened = true;
     open_display(pointer_image);
     enable_pointing_device();
