@@ -6,6 +6,7 @@
 // written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,21 +45,55 @@ bool catches(pid_t process, int signal) {
     return (caught_signals(process) >> (signal - 1) & 1) != 0;
 }
 
-// Whether the process has the system font open, which it reads before the
-// display is opened, through the first moments of its start-up.
-bool reading_font(pid_t process) {
-    std::error_code error;
-    const std::filesystem::path fds = "/proc/" + std::to_string(process) + "/fd";
-    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
-        std::filesystem::path target = std::filesystem::read_symlink(fd.path(), error);
-        if (!error && target.filename() == "system.bdf") return true;
-    }
-    return false;
+const char* const FONT_FOLDER = "brimsett.dat";
+const char* const FONT_NAME = "system.bdf";
+
+// Makes the copied font long to read, by comment lines after its first one,
+// so that a signal sent when it is seen opened comes while it is being read:
+// the font as it stands takes a few milliseconds, less than a loaded machine
+// may take to run the test again.
+void lengthen_font() {
+    const std::string path = std::string(FONT_FOLDER) + "/" + FONT_NAME;
+    std::string text = file_text(path.c_str());
+    const size_t first_line_end = text.find('\n') + 1;
+    std::string comments;
+    for (int line = 0; line < 100000; ++line) comments += "COMMENT read slowly, word by word\n";
+    text.insert(first_line_end, comments);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
+
+// Tells when the font is opened: the kernel queues the open as an event, so
+// the test sees it however late it looks.
+class FontOpening {
+public:
+    FontOpening() : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (events_ >= 0) inotify_add_watch(events_, FONT_FOLDER, IN_OPEN);
+    }
+    ~FontOpening() {
+        if (events_ >= 0) close(events_);
+    }
+    bool came() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while (!opened_ && (length = read(events_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string(event->name) == FONT_NAME) opened_ = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened_;
+    }
+
+private:
+    int events_;
+    bool opened_ = false;
+};
 
 enum class Moment {
     CAUGHT,        // from when the process catches the signal
-    READING_FONT,  // from when it is seen reading the font
+    READING_FONT,  // from when it opens the font, which it reads before the
+                   // display is opened, through the first moments of its start-up
 };
 
 struct SignalCase {
@@ -78,6 +113,8 @@ TEST_P(TerminationSignal, EndsTheGameAsExitDoes) {
     const SignalCase& c = GetParam();
     ASSERT_TRUE(std::filesystem::exists(GAME)) << GAME << " is not built";
     copy_play_folder();
+    lengthen_font();
+    FontOpening font_opening;
 
     pid_t game = fork();
     ASSERT_NE(game, -1);
@@ -91,7 +128,7 @@ TEST_P(TerminationSignal, EndsTheGameAsExitDoes) {
 
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto moment_came = [&] {
-        return c.moment == Moment::CAUGHT ? catches(game, c.signal) : reading_font(game);
+        return c.moment == Moment::CAUGHT ? catches(game, c.signal) : font_opening.came();
     };
     while (!moment_came() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
     ASSERT_TRUE(moment_came()) << "the moment never came";
