@@ -1,9 +1,13 @@
 #include "app/startup.h"
 
+#include <brimsett/platform/desktop.h>
+#include <brimsett/widgets/toolkit.h>
+#include <brimsett/win/main_loop.h>
+
 #include "game/game_windows.h"
-#include "platform/desktop.h"
-#include "widgets/toolkit.h"
-#include "win/main_loop.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 void start_up() {
     set_desktop_title("Tarvolin");
@@ -22,3 +26,5 @@ int run_tarvolin() {
     shut_down();
     return 0;
 }
+
+}  // namespace tarvolin

@@ -2,6 +2,8 @@
 // shutdown.
 #pragma once
 
+namespace tarvolin {
+
 // Brings the toolkit up (start_toolkit), makes the Exit command end the main
 // loop and builds the game's windows with a first board dealt; last, closing
 // the desktop window is made to post the Exit command. Ends the program
@@ -11,3 +13,5 @@ void start_up();
 void shut_down();
 // start_up, run_main_loop, shut_down; the exit status, 0.
 int run_tarvolin();
+
+}  // namespace tarvolin

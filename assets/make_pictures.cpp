@@ -6,6 +6,8 @@
 
 #include "assets/pictures/pictures.h"
 
+using namespace tarvolin;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <play folder>\n", argv[0]);

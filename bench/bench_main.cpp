@@ -12,6 +12,8 @@
 #include "bench/repaint_bench.h"
 #include "bench/timings.h"
 
+using namespace tarvolin;
+
 int main(int argc, char** argv) {
     register_primitive_benchmarks();
     register_deal_benchmarks();

@@ -12,6 +12,8 @@
 #include "bench/timings.h"
 #include "game/board.h"
 
+namespace tarvolin {
+
 namespace {
 
 constexpr int SEEDS = 65536;
@@ -79,3 +81,5 @@ void print_deal_figures() {
                   format_duration(worst), "one frame at 60 Hz", format_duration(FRAME_NS),
                   worst / FRAME_NS, Target{}});
 }
+
+}  // namespace tarvolin

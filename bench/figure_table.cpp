@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace tarvolin {
+
 void print_table_header() {
     std::printf("| figure | measured | against | peer | ratio | target | met |\n");
     std::printf("|---|---:|---|---:|---:|---|---|\n");
@@ -74,3 +76,5 @@ std::string format_count(double count) {
     }
     return whole < 0 ? "-" + text : text;
 }
+
+}  // namespace tarvolin

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace tarvolin {
+
 // Whether a ratio is held to a bound, and which way.
 struct Target {
     enum Kind { NONE, AT_MOST, BELOW } kind = NONE;
@@ -36,3 +38,5 @@ void print_section(const std::string& title);
 std::string format_duration(double nanoseconds);
 // A count with thousands separated: "307,200".
 std::string format_count(double count);
+
+}  // namespace tarvolin

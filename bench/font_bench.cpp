@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <vector>
 
+#include <brimsett/widgets/font.h>
+
 #include "bench/figure_table.h"
 #include "bench/timings.h"
-#include "widgets/font.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -52,3 +56,5 @@ void print_font_figures() {
                   "reading its bytes in one piece", format_duration(bytes), read / bytes,
                   Target{}});
 }
+
+}  // namespace tarvolin

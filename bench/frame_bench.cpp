@@ -11,9 +11,13 @@
 #include <cstring>
 #include <vector>
 
+#include <brimsett/platform/host/frame.h>
+
 #include "bench/figure_table.h"
 #include "bench/timings.h"
-#include "platform/host/frame.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -67,3 +71,5 @@ void print_frame_figures() {
                       time / every, Target{}});
     }
 }
+
+}  // namespace tarvolin

@@ -16,12 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "bench/figure_table.h"
 #include "bench/timings.h"
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -345,3 +349,5 @@ void print_primitive_figures() {
         }
     }
 }
+
+}  // namespace tarvolin

@@ -25,6 +25,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/widgets/desktop.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/push_button.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "bench/figure_table.h"
 #include "game/board.h"
 #include "game/board_window.h"
@@ -32,20 +47,9 @@
 #include "game/help.h"
 #include "game/move.h"
 #include "game/record.h"
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
-#include "widgets/desktop.h"
-#include "widgets/framed_window.h"
-#include "widgets/menu.h"
-#include "widgets/panel.h"
-#include "widgets/push_button.h"
-#include "win/main_loop.h"
-#include "win/message.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -369,3 +373,5 @@ void print_repaint_figures() {
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
 }
+
+}  // namespace tarvolin

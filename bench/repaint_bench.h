@@ -2,6 +2,10 @@
 // against the pixels it altered and against a full-screen repaint.
 #pragma once
 
+namespace tarvolin {
+
 // Starts the game on the test double, makes each change and prints the
 // section's lines of the table.
 void print_repaint_figures();
+
+}  // namespace tarvolin

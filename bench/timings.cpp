@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvolin {
+
 namespace {
 
 std::map<std::string, double> medians;
@@ -64,3 +66,5 @@ double median_ns(const std::string& name) {
     auto found = medians.find(name);
     return found == medians.end() ? std::nan("") : found->second;
 }
+
+}  // namespace tarvolin

@@ -13,14 +13,14 @@
 #include <string>
 #include <system_error>
 
-#include "gfx/bitmap.h"
-#include "platform/fake/fake_machine.h"
-#include "widgets/font.h"
-#include "widgets/menu.h"
-#include "widgets/panel.h"
-#include "widgets/toolkit.h"
-#include "win/main_loop.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/toolkit.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/window.h>
 
 #ifndef BRIMSETT_DATA_DIR
 #error "the examples' tests are built with BRIMSETT_DATA_DIR, the folder holding brimsett.dat"

@@ -1,7 +1,11 @@
 #include "game/board.h"
 
+#include <brimsett/platform/dos.h>
+
 #include "game/board_window.h"
-#include "platform/dos.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 static GameState state;           // the board and the game variables; all 0 at start
 static uint32_t generator_state;  // touched by the deal only
@@ -116,3 +120,5 @@ void deal_board(int16_t new_seed, const DealObserver* observer) {
         }
     }
 }
+
+}  // namespace tarvolin

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct DrawContext;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Board -------------------------------------------------------------------
 
@@ -95,3 +100,5 @@ struct DealObserver {
 // new_seed takes a new deal seed from the clock; 0 deals the last seed again.
 // Clears the score and sets GAME_PLAYING. Draws nothing: callers repaint.
 void deal_board(int16_t new_seed, const DealObserver* observer = nullptr);
+
+}  // namespace tarvolin

@@ -2,14 +2,18 @@
 
 #include <cstdio>
 
+#include <brimsett/gfx/display.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/window.h>
+
 #include "game/board.h"
 #include "game/move.h"
 #include "game/record.h"
-#include "gfx/display.h"
-#include "widgets/font.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Module state ----------------------------------------------------------------
 
@@ -192,3 +196,5 @@ void board_handler(void* data, uint16_t code, void* param) {
             break;
     }
 }
+
+}  // namespace tarvolin

@@ -6,11 +6,16 @@
 
 #include <cstdint>
 
-#include "gfx/display.h"
+#include <brimsett/gfx/display.h>
 
+namespace brimsett {
 struct Bitmap;
 struct DrawContext;
 struct Window;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Geometry and colours -------------------------------------------------------
 
@@ -62,3 +67,5 @@ void draw_banner(DrawContext* context);
 // plays the rectangle the outline showed, shows the score and, at the end of
 // a game, offers it to the record and draws the banner.
 void board_handler(void* data, uint16_t code, void* param);
+
+}  // namespace tarvolin

@@ -1,19 +1,23 @@
 #include "game/game_windows.h"
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/help.h"
 #include "game/record.h"
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "widgets/menu.h"
-#include "widgets/panel.h"
-#include "win/main_loop.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 static constexpr const char* SCORE_CAPTION = "Score : ";
 
@@ -132,3 +136,5 @@ const char* create_game_windows() {
     create_record_window();
     return create_help_window();
 }
+
+}  // namespace tarvolin

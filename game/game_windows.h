@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct Window;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Building ------------------------------------------------------------------
 
@@ -47,3 +52,5 @@ enum GameCommand : int16_t {
 Window* command_item(GameCommand command);
 // The framed window titled "Tarvolin"; null before create_game_windows.
 Window* game_window();
+
+}  // namespace tarvolin

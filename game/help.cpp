@@ -1,15 +1,18 @@
 #include "game/help.h"
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "widgets/push_button.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/push_button.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
+namespace tarvolin {
+using namespace brimsett;
 
 static constexpr int16_t CAPTION_TOP = 10;  // pixels from the panel's top to the glyph cells
 static constexpr int16_t BUTTON_INSET = 5;  // pixels from the panel's right and bottom edges
@@ -100,3 +103,5 @@ const char* create_help_window() {
     place_child(the_help_window, root_window(), 100, 200);
     return nullptr;
 }
+
+}  // namespace tarvolin

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct Window;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 constexpr int16_t HELP_PAGE_COUNT = 6;
 
@@ -37,3 +42,5 @@ Window* help_window();
 
 // The page shown, 0 to 5; 0 at start. Hiding and showing the window keeps it.
 int16_t help_page_index();
+
+}  // namespace tarvolin

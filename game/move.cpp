@@ -2,6 +2,8 @@
 
 #include "game/board.h"
 
+namespace tarvolin {
+
 int16_t corners_match(int16_t column1, int16_t column2, int16_t row1, int16_t row2) {
     const Board& board = game_state().board;
     int16_t colour = board_cell(board, column1, row1);
@@ -58,3 +60,5 @@ int16_t settle_after_move() {
     if (state.game_status == GAME_CLEAR) state.score = static_cast<int16_t>(state.score * 2);
     return state.game_status;
 }
+
+}  // namespace tarvolin

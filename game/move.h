@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct DrawContext;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Rectangles ------------------------------------------------------------------
 
@@ -32,3 +37,5 @@ int16_t play_move(DrawContext* context, int16_t start_column, int16_t start_row,
 // After a move that counted: sets the game status from the board, doubles the
 // score of a cleared board, and returns the status.
 int16_t settle_after_move();
+
+}  // namespace tarvolin

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gfx/display.h"
-#include "platform/dos.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "win/window.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/window.h>
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Module state ----------------------------------------------------------------
 
@@ -152,3 +155,5 @@ void record_score(int16_t score) {
 int16_t record_entry(int16_t place) {
     return entries[place];
 }
+
+}  // namespace tarvolin

@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace brimsett {
 struct Window;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 constexpr int16_t RECORD_PLACES = 10;
 constexpr const char* RECORD_FILE = "record.txt";
@@ -42,3 +47,5 @@ void read_record_file(std::FILE* file, int16_t* list);
 void record_score(int16_t score);
 // Entry place (0 the best, to 9) of the list.
 int16_t record_entry(int16_t place);
+
+}  // namespace tarvolin

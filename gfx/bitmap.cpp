@@ -1,11 +1,13 @@
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "win/memory.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 // ---- Bitmaps ----------------------------------------------------------------
 
@@ -245,3 +247,5 @@ void set_mono_pixel(MonoBitmap* mono, int16_t x, int16_t y, int16_t on) {
     else
         mono->bits[n / 8] &= static_cast<uint8_t>(~mask);
 }
+
+}  // namespace brimsett

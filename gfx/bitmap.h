@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 // ---- Bitmaps ----------------------------------------------------------------
 
 constexpr uint16_t BITMAP_DISPLAY = 0;  // the record stands for the display
@@ -145,3 +147,5 @@ MonoBitmap* create_mono_bitmap(int16_t width, int16_t height);
 void free_mono_bitmap(MonoBitmap* mono);
 // Sets the bit of (x, y) when on is non-zero, clears it when on is 0.
 void set_mono_pixel(MonoBitmap* mono, int16_t x, int16_t y, int16_t on);
+
+}  // namespace brimsett

@@ -1,10 +1,10 @@
-#include "gfx/bmp.h"
+#include <brimsett/gfx/bmp.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/primitives.h"
-#include "platform/dos.h"
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/dos.h>
 
 // The layout, every field little-endian:
 //
@@ -27,6 +27,8 @@
 //
 // The reader takes the rows to begin right after the palette; the offset of
 // the pixel data is not used to seek.
+
+namespace brimsett {
 
 static constexpr uint32_t INFO_HEADER_SIZE = 40;
 static constexpr uint32_t CUBE_COLOURS = 216;
@@ -177,3 +179,5 @@ void save_bmp(const Bitmap* bitmap, const char* path) {
     write_bmp(bitmap, file);
     std::fclose(file);
 }
+
+}  // namespace brimsett

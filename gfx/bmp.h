@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 // A new memory bitmap of the picture in the file at the relative DOS path, or
 // null when the file can't be opened or its header is refused.
@@ -21,3 +23,5 @@ Bitmap* read_bmp(std::FILE* file);
 void save_bmp(const Bitmap* bitmap, const char* path);
 // Writes one 8-bit picture of the bitmap at the file's current position.
 void write_bmp(const Bitmap* bitmap, std::FILE* file);
+
+}  // namespace brimsett

@@ -1,6 +1,8 @@
-#include "gfx/clipping.h"
+#include <brimsett/gfx/clipping.h>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 bool clip_rect(const Bitmap* target, int16_t* x, int16_t* y, int16_t* width, int16_t* height) {
     clip_span(x, width, 0, target->width);
@@ -44,3 +46,5 @@ bool clip_tile_rect(const Bitmap* target, int16_t* x, int16_t* y, int16_t* width
     *phase_y = wrap(int32_t{*phase_y} + cut_y, region_height);
     return true;
 }
+
+}  // namespace brimsett

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Bitmap;
 
 // Clips the rectangle to the target's bounds. False when nothing is left.
@@ -32,3 +34,5 @@ bool tile_region_inside(const Bitmap* source, int16_t x, int16_t y, int16_t widt
 bool clip_tile_rect(const Bitmap* target, int16_t* x, int16_t* y, int16_t* width, int16_t* height,
                     int16_t region_width, int16_t region_height, int16_t* phase_x,
                     int16_t* phase_y);
+
+}  // namespace brimsett

@@ -1,10 +1,12 @@
-#include "gfx/display.h"
+#include <brimsett/gfx/display.h>
 
-#include "gfx/bitmap.h"
-#include "gfx/pointer.h"
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "win/memory.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 static constexpr uint16_t VBE_SUCCESS = 0x004F;
 static constexpr uint16_t VBE_VERSION_1_2 = 0x0102;
@@ -127,3 +129,5 @@ uint8_t index_green(uint16_t index) {
 uint8_t index_blue(uint16_t index) {
     return static_cast<uint8_t>(255 - 51 * (index % 6));
 }
+
+}  // namespace brimsett

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Bitmap;
 
 // ---- Opening and closing ---------------------------------------------------
@@ -28,3 +30,5 @@ uint16_t rgb_to_index(uint16_t red, uint16_t green, uint16_t blue);
 uint8_t index_red(uint16_t index);
 uint8_t index_green(uint16_t index);
 uint8_t index_blue(uint16_t index);
+
+}  // namespace brimsett

@@ -1,11 +1,13 @@
-#include "gfx/pointer.h"
+#include <brimsett/gfx/pointer.h>
 
 #include <atomic>
 
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
-#include "platform/bios.h"
-#include "win/memory.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/bios.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 static constexpr int16_t QUEUE_CAPACITY = 1000;
 // Moves that arrive while another move is being applied: a packet or two
@@ -211,3 +213,5 @@ int16_t pointer_drawn_y() {
 Bitmap* pointer_save_under() {
     return save_under;
 }
+
+}  // namespace brimsett

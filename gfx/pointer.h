@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Bitmap;
 
 // ---- Records -----------------------------------------------------------------
@@ -70,3 +72,5 @@ int16_t pointer_drawn_y();
 // invisible pointer. Drawing on the screen mirrors into it at
 // (x − drawn x, y − drawn y).
 Bitmap* pointer_save_under();
+
+}  // namespace brimsett

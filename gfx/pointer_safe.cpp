@@ -1,7 +1,7 @@
-#include "gfx/pointer_safe.h"
+#include <brimsett/gfx/pointer_safe.h>
 
-#include "gfx/pointer.h"
-#include "gfx/primitives.h"
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/gfx/primitives.h>
 
 // Each form below runs its raw form, and when the target is the screen:
 // 1. runs it again on the save-under, at the screen position minus the drawn
@@ -11,6 +11,8 @@
 // 2. has the pointer redrawn when the unclipped rectangle met it or when it
 //    has moved since it was drawn.
 // A memory target involves neither.
+
+namespace brimsett {
 
 // Screen coordinates in save-under coordinates.
 static int16_t under_x(int16_t x) {
@@ -72,3 +74,5 @@ void tile_bitmap(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t he
     }
     check_pointer_overlap(x, y, width, height);
 }
+
+}  // namespace brimsett

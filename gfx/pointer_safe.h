@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 void xor_rect(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height, uint16_t value);
 void fill_rect(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -18,3 +20,5 @@ void copy_bitmap(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t he
 void tile_bitmap(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                  const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
                  int16_t source_height, int16_t phase_x, int16_t phase_y);
+
+}  // namespace brimsett

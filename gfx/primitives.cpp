@@ -1,10 +1,10 @@
-#include "gfx/primitives.h"
+#include <brimsett/gfx/primitives.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/clipping.h"
+#include <brimsett/gfx/clipping.h>
 
 // Every primitive walks its rectangle row by row from the top: one
 // pixel_offset at the start of a row, then the row run by run, each run of
@@ -13,6 +13,8 @@
 // the display window would move, so the window moves at the same pixels as
 // when a row is walked pixel by pixel; gfx/primitives_plain.cpp walks it so,
 // and the tests hold these forms to it.
+
+namespace brimsett {
 
 static bool transparent(uint16_t value) {
     return (value & 0xFF) == TRANSPARENT_INDEX;
@@ -413,3 +415,5 @@ void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
         if (++row_phase == source_height) row_phase = 0;
     }
 }
+
+}  // namespace brimsett

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 // A source pixel of this value is never copied by the keyed copy and the tile:
 // the target pixel under it stays as it was.
@@ -35,3 +37,5 @@ void copy_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_
 void tile_bitmap_raw(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                      const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
                      int16_t source_height, int16_t phase_x, int16_t phase_y);
+
+}  // namespace brimsett

@@ -1,14 +1,16 @@
-#include "gfx/primitives_plain.h"
+#include <brimsett/gfx/primitives_plain.h>
 
 #include <cstdint>
 
-#include "gfx/clipping.h"
-#include "gfx/primitives.h"
+#include <brimsett/gfx/clipping.h>
+#include <brimsett/gfx/primitives.h>
 
 // Every primitive walks its rectangle row by row from the top: one
 // pixel_offset at the start of a row, then the sequential accesses. A target
 // pixel that stays as it was is passed over with get_next_pixel, so that the
 // running offset, and the display window with it, keep in step.
+
+namespace brimsett {
 
 static bool transparent(uint16_t value) {
     return (value & 0xFF) == TRANSPARENT_INDEX;
@@ -152,3 +154,5 @@ void tile_bitmap_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int1
         if (++row_phase == source_height) row_phase = 0;
     }
 }
+
+}  // namespace brimsett

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 void xor_rect_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int16_t height,
                     uint16_t value);
@@ -21,3 +23,5 @@ void tile_bitmap_plain(Bitmap* bitmap, int16_t x, int16_t y, int16_t width, int1
                        const Bitmap* source, int16_t source_x, int16_t source_y,
                        int16_t source_width, int16_t source_height, int16_t phase_x,
                        int16_t phase_y);
+
+}  // namespace brimsett

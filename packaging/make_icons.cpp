@@ -12,13 +12,17 @@
 #include <system_error>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/primitives.h>
+
 #include "assets/pictures/pictures.h"
 #include "game/board.h"
 #include "game/board_window.h"
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/primitives.h"
 #include "packaging/png_file.h"
+
+using namespace brimsett;
+using namespace tarvolin;
 
 namespace {
 

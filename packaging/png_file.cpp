@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+namespace tarvolin {
+
 namespace {
 
 // A stored block carries at most this many bytes (its LEN field is 16-bit).
@@ -123,3 +125,5 @@ bool write_png(const RgbaPicture& picture, const char* path) {
     bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && whole;
 }
+
+}  // namespace tarvolin

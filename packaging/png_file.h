@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tarvolin {
+
 // ---- Pictures --------------------------------------------------------------
 
 // Four bytes a pixel, red, green, blue and alpha (0 transparent, 255 opaque),
@@ -35,3 +37,5 @@ bool write_png(const RgbaPicture& picture, const char* path);
 uint32_t png_crc32(const uint8_t* bytes, std::size_t length);
 // Adler-32 of a zlib stream's uncompressed data.
 uint32_t zlib_adler32(const uint8_t* bytes, std::size_t length);
+
+}  // namespace tarvolin

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 // ---- Video BIOS, interrupt 10h: VESA BIOS Extensions ----------------------
 
 // 4F00h: controller information into the 256-byte buffer at ES:DI.
@@ -48,3 +50,5 @@ void pointing_device_set_packet_size(uint8_t bytes);              // C205h, BH
 void pointing_device_set_handler(PointingDeviceHandler handler);  // C207h, ES:BX
 void pointing_device_set_sample_rate(uint8_t rate_code);          // C202h, BH (5 = 100 a second)
 void pointing_device_set_enabled(uint8_t enabled);                // C200h, BH = 1 on, 0 off
+
+}  // namespace brimsett

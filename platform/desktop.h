@@ -3,6 +3,8 @@
 // idles instead of spinning. The test double answers both without waiting.
 #pragma once
 
+namespace brimsett {
+
 using CloseHandler = void (*)();
 
 // Names the program to the host: the title of the desktop window and the
@@ -18,3 +20,5 @@ void set_close_handler(CloseHandler handler);
 // present held back by the display's refresh ends the wait when it is due;
 // input gathered earlier and not yet taken by the machine ends it at once.
 void idle_wait();
+
+}  // namespace brimsett

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace brimsett {
+
 // ---- Console, interrupt 21h ------------------------------------------------
 
 // 0Bh: AL = FFh when a byte is waiting, 00h when not. Never waits.
@@ -42,3 +44,5 @@ void heap_release(void* block);
 void write_standard_output(const char* text);
 // Ends the program with the normal exit processing.
 [[noreturn]] void exit_program(int status);
+
+}  // namespace brimsett

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/dos.h"
+#include <brimsett/platform/dos.h>
+
+namespace brimsett {
 
 // Each backslash of a DOS path becomes the host's separator.
 static std::string host_path(const char* dos_path) {
@@ -87,3 +89,5 @@ bool replace_dos_file(const char* new_dos_path, const char* dos_path) {
     }
     return std::rename(host_path(new_dos_path).c_str(), path.c_str()) == 0;
 }
+
+}  // namespace brimsett

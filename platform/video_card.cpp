@@ -5,14 +5,16 @@
 // window position × granularity on, at the window segment; the BIOS's own
 // memory (the mode list the controller information points at) sits at
 // segment C000h, as a video BIOS ROM does.
-#include "platform/video_card.h"
+#include <brimsett/platform/video_card.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/bios.h"
+#include <brimsett/platform/bios.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -420,3 +422,5 @@ uint8_t* real_mode_memory(uint16_t segment, uint16_t offset) {
     if (offset >= window_bytes || address >= c.memory.size()) return nullptr;
     return &c.memory[address];
 }
+
+}  // namespace brimsett

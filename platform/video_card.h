@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brimsett {
+
 struct VideoCardSettings {
     bool bios_present = true;                                // 4F00h answers 004Fh
     uint16_t vbe_version = 0x0200;                           // BCD, 0200h = VBE 2.0
@@ -53,3 +55,5 @@ void set_mode_change_hook(ModeChangeHook hook);
 // the card to one without a VESA BIOS. The test double keeps the calls.
 using BiosCallHook = void (*)(const char* call);
 void set_bios_call_hook(BiosCallHook hook);
+
+}  // namespace brimsett

@@ -1,13 +1,15 @@
-#include "widgets/border_set.h"
+#include <brimsett/widgets/border_set.h>
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "win/draw_context.h"
-#include "win/memory.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 // ---- The cache ----------------------------------------------------------------
 
@@ -181,3 +183,5 @@ void draw_frame(DrawContext* dc, int16_t x, int16_t y, int16_t width, int16_t he
     tile_piece(dc, x, sum(y, top_left->height), left->width,
                difference(difference(height, bottom_left->height), top_left->height), left);
 }
+
+}  // namespace brimsett

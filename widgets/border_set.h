@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Bitmap;
 struct DrawContext;
 
@@ -58,3 +60,5 @@ int16_t right_thickness(const BorderLook* look);
 // TRANSPARENT_INDEX in a piece leave the target as it was.
 void draw_frame(DrawContext* dc, int16_t x, int16_t y, int16_t width, int16_t height,
                 const BorderLook* look);
+
+}  // namespace brimsett

@@ -1,11 +1,13 @@
 // The desktop window and the toolkit pictures read with it.
-#include "widgets/desktop.h"
+#include <brimsett/widgets/desktop.h>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 static Bitmap* desktop_image = nullptr;  // from DESKTOP_PICTURE_FILE
 static Bitmap* resize_image = nullptr;   // from RESIZE_PICTURE_FILE
@@ -36,3 +38,5 @@ void desktop_handler(void* data, uint16_t code, void* param) {
     dc_tile_bitmap(context, 0, 0, window->width, window->height, desktop_image, 0, 0,
                    desktop_image->width, desktop_image->height, 0, 0);
 }
+
+}  // namespace brimsett

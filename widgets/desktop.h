@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Bitmap;
 struct Window;
 
@@ -27,3 +29,5 @@ Bitmap* resize_picture();
 // other code: the desktop never rises in front of other windows, and clicks
 // on it do nothing.
 void desktop_handler(void* data, uint16_t code, void* param);
+
+}  // namespace brimsett

@@ -1,14 +1,16 @@
-#include "widgets/font.h"
+#include <brimsett/widgets/font.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
-#include "gfx/bitmap.h"
-#include "platform/dos.h"
-#include "win/draw_context.h"
-#include "win/memory.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 // ---- Reading words ----------------------------------------------------------------
 
@@ -326,3 +328,5 @@ int16_t draw_text(DrawContext* dc, int16_t x, int16_t y, const char* text, const
     }
     return x;
 }
+
+}  // namespace brimsett

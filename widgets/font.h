@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace brimsett {
+
 struct DrawContext;
 struct MonoBitmap;
 
@@ -76,3 +78,5 @@ int16_t text_height(const char* text, const Font* font);
 // glyph drawn.
 int16_t draw_text(DrawContext* dc, int16_t x, int16_t y, const char* text, const Font* font,
                   uint16_t colour);
+
+}  // namespace brimsett

@@ -1,21 +1,23 @@
 // Framed windows: layout, frame and title bar, the title drag that moves the
 // window and the grip drag that resizes its client.
-#include "widgets/framed_window.h"
+#include <brimsett/widgets/framed_window.h>
 
 #include <initializer_list>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer_safe.h"
-#include "platform/dos.h"
-#include "widgets/border_set.h"
-#include "widgets/desktop.h"
-#include "widgets/font.h"
-#include "widgets/menu.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/memory.h"
-#include "win/paint.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer_safe.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/widgets/border_set.h>
+#include <brimsett/widgets/desktop.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/memory.h>
+#include <brimsett/win/paint.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -304,3 +306,5 @@ void resize_grip_handler(void* data, uint16_t code, void* param) {
             break;
     }
 }
+
+}  // namespace brimsett

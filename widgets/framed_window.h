@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-#include "win/window.h"
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // ---- Records ---------------------------------------------------------------
 
@@ -57,3 +59,5 @@ void xor_outline(int16_t x, int16_t y, int16_t width, int16_t height);
 void framed_window_handler(void* data, uint16_t code, void* param);
 void title_bar_handler(void* data, uint16_t code, void* param);
 void resize_grip_handler(void* data, uint16_t code, void* param);
+
+}  // namespace brimsett

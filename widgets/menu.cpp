@@ -1,13 +1,15 @@
 // Menus: building the bar and its pull-downs, their layout, and the handlers
 // that select, open, close and choose.
-#include "widgets/menu.h"
+#include <brimsett/widgets/menu.h>
 
-#include "gfx/bitmap.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/memory.h"
-#include "win/paint.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/memory.h>
+#include <brimsett/win/paint.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -257,3 +259,5 @@ void menu_item_handler(void* data, uint16_t code, void* param) {
             break;
     }
 }
+
+}  // namespace brimsett

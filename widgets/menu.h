@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-#include "widgets/border_set.h"
-#include "win/window.h"
+#include <brimsett/widgets/border_set.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // ---- Records ---------------------------------------------------------------
 
@@ -83,3 +85,5 @@ void close_menus_on_activation();
 // The handlers of the windows made above, added at priority 0.
 void menu_handler(void* data, uint16_t code, void* param);
 void menu_item_handler(void* data, uint16_t code, void* param);
+
+}  // namespace brimsett

@@ -1,17 +1,19 @@
 // Panels, labels, images and boxes, and the placing of a window into its
 // parent.
-#include "widgets/panel.h"
+#include <brimsett/widgets/panel.h>
 
 #include <cstddef>
 #include <cstring>
 
-#include "gfx/bitmap.h"
-#include "platform/dos.h"
-#include "widgets/border_set.h"
-#include "widgets/font.h"
-#include "win/draw_context.h"
-#include "win/memory.h"
-#include "win/paint.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/widgets/border_set.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/memory.h>
+#include <brimsett/win/paint.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -168,3 +170,5 @@ void box_handler(void* data, uint16_t code, void* param) {
         send_message(parent_chain(box), code, param);
     }
 }
+
+}  // namespace brimsett

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-#include "win/window.h"
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 struct Bitmap;
 struct BorderLook;
@@ -69,3 +71,5 @@ void panel_handler(void* data, uint16_t code, void* param);
 void label_handler(void* data, uint16_t code, void* param);
 void image_handler(void* data, uint16_t code, void* param);
 void box_handler(void* data, uint16_t code, void* param);
+
+}  // namespace brimsett

@@ -1,13 +1,15 @@
 // Push buttons: the pressed look while held, the command on a completed
 // click.
-#include "widgets/push_button.h"
+#include <brimsett/widgets/push_button.h>
 
-#include "gfx/bitmap.h"
-#include "widgets/border_set.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/message.h"
-#include "win/paint.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/widgets/border_set.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -87,3 +89,5 @@ void push_button_handler(void* data, uint16_t code, void* param) {
             break;
     }
 }
+
+}  // namespace brimsett

@@ -4,7 +4,9 @@
 // button's own chain, where the application adds its handler.
 #pragma once
 
-#include "win/window.h"
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // A button around content, at (0, 0) and attached to nothing. The content
 // sits inside the normal look's frame and stops taking the pointer, so
@@ -12,3 +14,5 @@
 Window* create_push_button(Window* content);
 
 void push_button_handler(void* data, uint16_t code, void* param);
+
+}  // namespace brimsett

@@ -1,15 +1,17 @@
-#include "widgets/toolkit.h"
+#include <brimsett/widgets/toolkit.h>
 
 #include <cstdio>
 
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/dos.h"
-#include "widgets/desktop.h"
-#include "widgets/font.h"
-#include "win/message.h"
-#include "win/window.h"
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/widgets/desktop.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // Set once the display has been asked to switch modes: from then on a refusal
 // has a display to put back and a pointing device to switch off.
@@ -44,3 +46,5 @@ void stop_toolkit() {
     disable_pointing_device();
     close_display();
 }
+
+}  // namespace brimsett

@@ -3,6 +3,8 @@
 // builds its own windows, and the refusal to run without a data file.
 #pragma once
 
+namespace brimsett {
+
 // The pointer image, read first of all files.
 constexpr const char* POINTER_IMAGE_FILE = "brimsett.dat\\cursor.bmp";
 
@@ -33,3 +35,5 @@ void stop_toolkit();
 // border-set piece, which takes its counterpart from the other look
 // (border_set.h).
 [[noreturn]] void refuse_missing_file(const char* path);
+
+}  // namespace brimsett

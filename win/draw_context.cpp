@@ -1,10 +1,12 @@
-#include "win/draw_context.h"
+#include <brimsett/win/draw_context.h>
 
 #include <new>
 
-#include "gfx/pointer_safe.h"
-#include "platform/dos.h"
-#include "win/memory.h"
+#include <brimsett/gfx/pointer_safe.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 // ---- Making and releasing --------------------------------------------------
 
@@ -125,3 +127,5 @@ void dc_tile_bitmap(DrawContext* context, int16_t x, int16_t y, int16_t width, i
                         static_cast<int16_t>(phase_y + cut_y));
         });
 }
+
+}  // namespace brimsett

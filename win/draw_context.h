@@ -8,9 +8,11 @@
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
-#include "win/rect_list.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/win/rect_list.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // ---- Record ----------------------------------------------------------------
 
@@ -60,3 +62,5 @@ void dc_copy_bitmap(DrawContext* context, int16_t x, int16_t y, int16_t width, i
 void dc_tile_bitmap(DrawContext* context, int16_t x, int16_t y, int16_t width, int16_t height,
                     const Bitmap* source, int16_t source_x, int16_t source_y, int16_t source_width,
                     int16_t source_height, int16_t phase_x, int16_t phase_y);
+
+}  // namespace brimsett

@@ -1,7 +1,9 @@
 // Handler chains and the delivery of messages through them.
-#include "platform/dos.h"
-#include "win/memory.h"
-#include "win/window.h"
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/memory.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // One send_message in progress. Deliveries nest (a handler may send further
 // messages), so they form a stack, innermost first. remove_handler looks here
@@ -81,3 +83,5 @@ void send_message(HandlerNode* chain, uint16_t code, void* param) {
     }
     deliveries = delivery.outer;
 }
+
+}  // namespace brimsett

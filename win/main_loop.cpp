@@ -1,12 +1,14 @@
-#include "win/main_loop.h"
+#include <brimsett/win/main_loop.h>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/pointer.h"
-#include "platform/desktop.h"
-#include "platform/dos.h"
-#include "win/message.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 static uint16_t quit_requested;       // 0 at program start, 1 from Exit on
 static Window* close_command_window;  // gets MSG_COMMAND when the desktop window closes
@@ -100,3 +102,5 @@ int16_t run_until_idle() {
     }
     return 1;
 }
+
+}  // namespace brimsett

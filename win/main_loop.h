@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Window;
 
 // ---- Keyboard ----------------------------------------------------------------
@@ -57,3 +59,5 @@ void quit_on_command(void* data, uint16_t code, void* param);
 // be full, the quit flag is set at once: the loop then ends after the next
 // message it dispatches, as it would after the command.
 void close_posts_command(Window* window);
+
+}  // namespace brimsett

@@ -1,10 +1,12 @@
-#include "win/memory.h"
+#include <brimsett/win/memory.h>
 
 #include <new>
 
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/dos.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/dos.h>
+
+namespace brimsett {
 
 static_assert(std::atomic<int16_t>::is_always_lock_free,
               "queue offsets must be single 16-bit stores");
@@ -75,3 +77,5 @@ int16_t fifo_get(void* out, FifoQueue* queue) {
     queue->read_offset.store(next_slot(queue, read), std::memory_order_release);
     return 1;
 }
+
+}  // namespace brimsett

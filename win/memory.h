@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace brimsett {
+
 // ---- Allocation ---------------------------------------------------------------
 
 // A new block of size bytes, not cleared. Never returns null: when the heap
@@ -42,3 +44,5 @@ int16_t fifo_get(void* out, FifoQueue* queue);
 // is the queue's only producer and consumer; to either side of a shared
 // queue it is a count the other side may already have changed.
 int16_t fifo_count(const FifoQueue* queue);
+
+}  // namespace brimsett

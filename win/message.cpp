@@ -1,10 +1,12 @@
 // The message queue and the translation of pointer records into messages.
-#include "win/message.h"
+#include <brimsett/win/message.h>
 
-#include "platform/desktop.h"
-#include "platform/dos.h"
-#include "win/draw_context.h"
-#include "win/memory.h"
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 static_assert(sizeof(Message) * 1000 < 32768, "the message queue's ring must stay below 32 KB");
 
@@ -120,3 +122,5 @@ void free_param(void* /*data*/, uint16_t /*code*/, void* param) {
 void end_draw_param(void* /*data*/, uint16_t /*code*/, void* param) {
     end_draw(static_cast<DrawContext*>(param));
 }
+
+}  // namespace brimsett

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "win/window.h"
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // ---- Record ----------------------------------------------------------------
 
@@ -51,3 +53,5 @@ int16_t get_pointer_message(HandlerNode** chain, uint16_t* code, void** param);
 void free_param(void* data, uint16_t code, void* param);
 // end_draw of the parameter, a DrawContext.
 void end_draw_param(void* data, uint16_t code, void* param);
+
+}  // namespace brimsett

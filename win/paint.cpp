@@ -1,10 +1,12 @@
-#include "win/paint.h"
+#include <brimsett/win/paint.h>
 
 #include <new>
 
-#include "platform/dos.h"
-#include "win/memory.h"
-#include "win/rect_list.h"
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/memory.h>
+#include <brimsett/win/rect_list.h>
+
+namespace brimsett {
 
 // ---- Changes asked for while painting ----------------------------------------
 
@@ -334,3 +336,5 @@ void destroy_window(Window* window) {
     heap_release(window);
     end_change();
 }
+
+}  // namespace brimsett

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
-#include "win/draw_context.h"
-#include "win/window.h"
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // ---- Painting --------------------------------------------------------------
 //
@@ -77,3 +79,5 @@ void show_window(Window* window, uint16_t visible);
 // clears the capture if the window holds it, and releases the record; its
 // handler nodes and data stay with their owners. The root is never destroyed.
 void destroy_window(Window* window);
+
+}  // namespace brimsett

@@ -1,8 +1,10 @@
 // The pointer records: each pointer event tied to the window that was under
 // the pointer when it was collected; and the capture.
-#include "gfx/pointer.h"
-#include "win/memory.h"
-#include "win/window.h"
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/win/memory.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 static_assert(sizeof(MouseEvent) * 1000 < 32768, "the record queue's ring must stay below 32 KB");
 
@@ -64,3 +66,5 @@ void set_capture(Window* window) {
 Window* get_capture() {
     return capture;
 }
+
+}  // namespace brimsett

@@ -1,10 +1,12 @@
 // Rectangle lists. All arithmetic and comparisons are 16-bit signed.
-#include "win/rect_list.h"
+#include <brimsett/win/rect_list.h>
 
 #include <algorithm>
 
-#include "platform/dos.h"
-#include "win/memory.h"
+#include <brimsett/platform/dos.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 // ---- Building and releasing ------------------------------------------------
 
@@ -123,3 +125,5 @@ RectList subtract_rect_list(RectList a, uint16_t keep_a, RectList b, uint16_t ke
     if (keep_b == 0 && !(b == a && keep_a == 0)) free_rect_list(b);
     return result;
 }
+
+}  // namespace brimsett

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 // ---- Records ---------------------------------------------------------------
 
 // Half-open: covers the columns x to x + width − 1 and the rows y to
@@ -44,3 +46,5 @@ RectList intersect_rect(RectList list, uint16_t keep, int16_t x, int16_t y, int1
                         int16_t height);
 // Region a minus every rectangle of b, cut in b's order.
 RectList subtract_rect_list(RectList a, uint16_t keep_a, RectList b, uint16_t keep_b);
+
+}  // namespace brimsett

@@ -1,8 +1,10 @@
 // The window tree: records, links, coordinates and the hit test.
-#include "win/window.h"
+#include <brimsett/win/window.h>
 
-#include "gfx/bitmap.h"
-#include "win/memory.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/win/memory.h>
+
+namespace brimsett {
 
 static Window* root = nullptr;  // made by the first root_window call
 
@@ -190,3 +192,5 @@ Window* pointer_target(int16_t x, int16_t y) {
 Window* window_at_point(int16_t x, int16_t y) {
     return window_at(root_window(), x, y, 0);
 }
+
+}  // namespace brimsett

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 struct Window;
 
 // ---- Message codes ---------------------------------------------------------
@@ -157,3 +159,5 @@ void send_message(HandlerNode* chain, uint16_t code, void* param);
 // else looks at it: hit tests and pointer records ignore it.
 void set_capture(Window* window);
 Window* get_capture();
+
+}  // namespace brimsett

@@ -2,6 +2,8 @@
 
 #include "assets/pictures/pictures.h"
 
+namespace tarvolin {
+
 void write_all_pictures() {
     for (const char* folder :
          {"brimsett.dat/border/title", "brimsett.dat/border/simple", "brimsett.dat/border/uline",
@@ -12,3 +14,5 @@ void write_all_pictures() {
     write_cell_pictures();
     write_help_pictures();
 }
+
+}  // namespace tarvolin

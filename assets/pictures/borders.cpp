@@ -9,9 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include <brimsett/gfx/primitives.h>
+
 #include "assets/pictures/canvas.h"
 #include "assets/pictures/pictures.h"
-#include "gfx/primitives.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -172,3 +176,5 @@ void write_border_sets() {
     write_border_set(underline_frame(), "brimsett.dat\\border\\uline\\");
     write_border_set(push_frame(), "brimsett.dat\\border\\push\\");
 }
+
+}  // namespace tarvolin

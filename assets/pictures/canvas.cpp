@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "gfx/primitives.h"
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/primitives.h>
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Colours ------------------------------------------------------------------
 
@@ -158,3 +161,5 @@ void write_picture(Bitmap* picture, const char* dos_path) {
     save_bmp(picture, dos_path);
     free_bitmap(picture);
 }
+
+}  // namespace tarvolin

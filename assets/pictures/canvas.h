@@ -7,8 +7,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Colours ------------------------------------------------------------------
 
@@ -81,3 +84,5 @@ void shade_shape(Bitmap* shape, const Ramp& ramp, double top_level, double botto
 // Saves the picture under its relative DOS path with the system's BMP writer
 // and releases it.
 void write_picture(Bitmap* picture, const char* dos_path);
+
+}  // namespace tarvolin

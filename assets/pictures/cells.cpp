@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <brimsett/gfx/primitives.h>
+
 #include "assets/pictures/canvas.h"
 #include "assets/pictures/pictures.h"
-#include "gfx/primitives.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -120,3 +124,5 @@ void write_cell_pictures() {
     for (int code = 0; code < 7; ++code)
         write_picture(make_cell_picture(code), cell_colours[code].dos_path);
 }
+
+}  // namespace tarvolin

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/primitives.h>
+
 #include "assets/pictures/canvas.h"
 #include "assets/pictures/pictures.h"
-#include "gfx/primitives.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -354,3 +358,5 @@ void write_help_pictures() {
     free_stock(stock);
     write_picture(make_arrow_picture(28, 16, 0, 2, 4), "next.bmp");
 }
+
+}  // namespace tarvolin

@@ -7,7 +7,12 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct Bitmap;
+}  // namespace brimsett
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Everything at once ----------------------------------------------------------
 
@@ -40,3 +45,5 @@ void write_toolkit_pictures();
 // An arrow pointing right, transparent around it, height rows high.
 Bitmap* make_arrow_picture(int width, int height, int red_level, int green_level, int blue_level);
 void write_help_pictures();
+
+}  // namespace tarvolin

@@ -1,8 +1,12 @@
 // The toolkit's own pictures: the arrow pointer, the desktop tile and the
 // resize grip.
+#include <brimsett/gfx/primitives.h>
+
 #include "assets/pictures/canvas.h"
 #include "assets/pictures/pictures.h"
-#include "gfx/primitives.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 Bitmap* make_pointer_picture() {
     // The tip, the hot spot, is the top-left pixel.
@@ -71,3 +75,5 @@ void write_toolkit_pictures() {
     write_picture(make_desktop_tile(), "brimsett.dat\\desktop.bmp");
     write_picture(make_resize_grip(), "brimsett.dat\\resize.bmp");
 }
+
+}  // namespace tarvolin

@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "gfx/pointer.h"
+#include <brimsett/gfx/pointer.h>
+
+using namespace brimsett;
 
 namespace {
 

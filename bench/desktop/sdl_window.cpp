@@ -28,8 +28,12 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/platform/host/frame.h>
+
 #include "bench/figure_table.h"
-#include "platform/host/frame.h"
+
+using namespace brimsett;
+using namespace tarvolin;
 
 namespace {
 

@@ -32,6 +32,8 @@
 
 #include "bench/figure_table.h"
 
+using namespace tarvolin;
+
 namespace {
 
 constexpr double FRAME_NS = 1e9 / 60;  // the backend's frame when the display gives no rate

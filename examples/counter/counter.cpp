@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gfx/display.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "widgets/menu.h"
-#include "widgets/panel.h"
-#include "widgets/push_button.h"
-#include "win/draw_context.h"
-#include "win/main_loop.h"
-#include "win/paint.h"
-#include "win/window.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/push_button.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
+using namespace brimsett;
 
 namespace {
 

@@ -2,8 +2,11 @@
 // and its menu change the number on the screen.
 #include "counter.h"
 
+#include <brimsett/gfx/display.h>
+
 #include "example_test.h"
-#include "gfx/display.h"
+
+using namespace brimsett;
 
 namespace {
 

@@ -1,9 +1,12 @@
 // The counter on the desktop: the toolkit comes up, the counter is built,
 // the main loop runs until Exit, and the toolkit goes down again.
+#include <brimsett/platform/desktop.h>
+#include <brimsett/widgets/toolkit.h>
+#include <brimsett/win/main_loop.h>
+
 #include "counter.h"
-#include "platform/desktop.h"
-#include "widgets/toolkit.h"
-#include "win/main_loop.h"
+
+using namespace brimsett;
 
 int main() {
     set_desktop_title("Counter");

@@ -2,11 +2,14 @@
 // Closing the window ends the program.
 #include <cstdio>
 
-#include "platform/desktop.h"
+#include <brimsett/platform/desktop.h>
+#include <brimsett/widgets/toolkit.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/window.h>
+
 #include "viewer.h"
-#include "widgets/toolkit.h"
-#include "win/main_loop.h"
-#include "win/window.h"
+
+using namespace brimsett;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -7,16 +7,18 @@
 #include <system_error>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "platform/dos.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "widgets/push_button.h"
-#include "win/paint.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/push_button.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
+using namespace brimsett;
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/widgets/framed_window.h>
+
 #include "example_test.h"
-#include "gfx/bmp.h"
-#include "gfx/primitives.h"
-#include "platform/dos.h"
-#include "widgets/framed_window.h"
+
+using namespace brimsett;
 
 namespace {
 

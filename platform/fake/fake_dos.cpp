@@ -4,8 +4,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/dos.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/fake/fake_machine.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -101,3 +103,5 @@ void exit_program(int status) {
     std::fflush(stderr);
     std::exit(status);
 }
+
+}  // namespace brimsett

@@ -7,11 +7,13 @@
 #include <deque>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
-#include "platform/dos.h"
-#include "platform/fake/fake_log.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/fake/fake_log.h>
+#include <brimsett/platform/fake/fake_machine.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -154,3 +156,5 @@ void fake_at_next_idle(void (*action)()) {
 unsigned long fake_idle_waits() {
     return idle_waits;
 }
+
+}  // namespace brimsett

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/video_card.h"
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 // ---- Video -----------------------------------------------------------------
 
@@ -64,3 +66,5 @@ unsigned long fake_idle_waits();
 // Runs action once, in the next idle wait: what a person does while the
 // program waits for input, for tests that run the whole program to its end.
 void fake_at_next_idle(void (*action)());
+
+}  // namespace brimsett

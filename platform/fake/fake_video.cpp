@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_log.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include <brimsett/platform/fake/fake_log.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -48,3 +50,5 @@ const std::vector<std::string>& fake_bios_log() {
 void fake_clear_bios_log() {
     bios_log().clear();
 }
+
+}  // namespace brimsett

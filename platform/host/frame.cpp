@@ -1,7 +1,9 @@
-#include "platform/host/frame.h"
+#include <brimsett/platform/host/frame.h>
 
 #include <algorithm>
 #include <cstring>
+
+namespace brimsett {
 
 namespace {
 
@@ -94,3 +96,5 @@ void scale_frame_rows(const Frame& frame, int first, int last, int scale, uint8_
         target += scale * pitch;
     }
 }
+
+}  // namespace brimsett

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace brimsett {
+
 constexpr int FRAME_WIDTH = 640;
 constexpr int FRAME_HEIGHT = 480;
 
@@ -71,3 +73,5 @@ DrawablePoint drawable_point(const PictureLayout& layout, int x, int y);
 // row to the next. The target must hold all of it.
 void scale_frame_rows(const Frame& frame, int first, int last, int scale, uint8_t* target,
                       std::size_t pitch);
+
+}  // namespace brimsett

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/dos.h"
+#include <brimsett/platform/dos.h>
+
+namespace brimsett {
 
 uint32_t calendar_seconds() {
     return static_cast<uint32_t>(std::time(nullptr));
@@ -22,3 +24,5 @@ void write_standard_output(const char* text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
+
+}  // namespace brimsett

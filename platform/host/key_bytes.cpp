@@ -1,5 +1,6 @@
-#include "platform/host/key_bytes.h"
+#include <brimsett/platform/host/key_bytes.h>
 
+namespace brimsett {
 
 namespace {
 
@@ -127,3 +128,5 @@ void console_bytes_for_text(const char* utf8, std::vector<uint8_t>& bytes) {
         if (byte >= 0x20 && byte <= 0x7E) bytes.push_back(byte);
     }
 }
+
+}  // namespace brimsett

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brimsett {
+
 // USB HID keyboard usages (page 07h), the host's name for a key: A to Z,
 // 1 to 9 then 0, F1 to F12 and keypad 1 to 9 then 0 each run in one block.
 constexpr int HID_A = 0x04;
@@ -109,3 +111,5 @@ bool toggles_fullscreen(int usage, HostKeyModifiers modifiers);
 // Appends the ASCII characters (20h to 7Eh) of a piece of UTF-8 text input;
 // other characters have no console byte and are left out.
 void console_bytes_for_text(const char* utf8, std::vector<uint8_t>& bytes);
+
+}  // namespace brimsett

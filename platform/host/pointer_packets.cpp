@@ -1,7 +1,9 @@
-#include "platform/host/pointer_packets.h"
+#include <brimsett/platform/host/pointer_packets.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace brimsett {
 
 namespace {
 
@@ -68,3 +70,5 @@ bool follow_arrow_key(PointerReport& report, uint8_t scan_code) {
     report.buttons = 0;
     return true;
 }
+
+}  // namespace brimsett

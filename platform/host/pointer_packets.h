@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brimsett {
+
 struct PointerPacket {
     uint8_t status;  // bit 0 left, bit 1 right, bit 2 middle, bit 3 set, bits 4/5 X/Y sign
     uint8_t x_data;  // signed move, right positive
@@ -37,3 +39,5 @@ void report_pointer(PointerReport& report, int x, int y, uint8_t buttons,
 // from there: the difference sent then puts the system's pointer under the
 // host's again. False, with the report unchanged, for any other scan code.
 bool follow_arrow_key(PointerReport& report, uint8_t scan_code);
+
+}  // namespace brimsett

@@ -1,6 +1,8 @@
-#include "platform/host/pointing_device.h"
+#include <brimsett/platform/host/pointing_device.h>
 
-#include "platform/bios.h"
+#include <brimsett/platform/bios.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -30,3 +32,5 @@ void deliver_packets(const std::vector<PointerPacket>& packets) {
     for (const PointerPacket& packet : packets)
         installed_handler(packet.status, packet.x_data, packet.y_data, 0);
 }
+
+}  // namespace brimsett

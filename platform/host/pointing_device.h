@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "platform/host/pointer_packets.h"
+#include <brimsett/platform/host/pointer_packets.h>
+
+namespace brimsett {
 
 // True while the device is switched on and a handler is installed. While it
 // is not, the backend reports nothing, so that the first move after the
@@ -14,3 +16,5 @@ bool pointing_device_listening();
 
 // Calls the installed handler once per packet, in order, as the BIOS does.
 void deliver_packets(const std::vector<PointerPacket>& packets);
+
+}  // namespace brimsett

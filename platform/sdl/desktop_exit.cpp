@@ -2,10 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/dos.h"
+#include <brimsett/platform/dos.h>
+
+namespace brimsett {
 
 void exit_program(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(status);
 }
+
+}  // namespace brimsett

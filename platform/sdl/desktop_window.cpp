@@ -5,7 +5,7 @@
 // back to a text mode. Host events are gathered only when the main flow asks
 // for keys or idles; each becomes pointing-device packets (handed to the
 // installed handler there and then, in the main flow) or console bytes.
-#include "platform/sdl/desktop_window.h"
+#include <brimsett/platform/sdl/desktop_window.h>
 
 #include <SDL.h>
 
@@ -17,14 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
-#include "platform/dos.h"
-#include "platform/host/frame.h"
-#include "platform/host/key_bytes.h"
-#include "platform/host/pointer_packets.h"
-#include "platform/host/pointing_device.h"
-#include "platform/video_card.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/host/frame.h>
+#include <brimsett/platform/host/key_bytes.h>
+#include <brimsett/platform/host/pointer_packets.h>
+#include <brimsett/platform/host/pointing_device.h>
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -593,3 +595,5 @@ uint32_t desktop_frame_pixel(int x, int y) {
         return 0;
     return desktop.frame->pixels[y * FRAME_WIDTH + x];
 }
+
+}  // namespace brimsett

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimsett {
+
 // True while a VESA mode is set and the window is on the desktop.
 bool desktop_window_shown();
 // Frames handed to the host so far.
@@ -12,3 +14,5 @@ unsigned long desktop_frames_presented();
 // ARGB8888 of screen pixel (x, y) in the picture last converted for the
 // window; 0 before the first.
 uint32_t desktop_frame_pixel(int x, int y);
+
+}  // namespace brimsett

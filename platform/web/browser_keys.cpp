@@ -1,8 +1,10 @@
-#include "platform/web/browser_keys.h"
+#include <brimsett/platform/web/browser_keys.h>
 
 #include <cstring>
 
-#include "platform/host/key_bytes.h"
+#include <brimsett/platform/host/key_bytes.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -98,3 +100,5 @@ BrowserKeyAction browser_key_action(const BrowserKeyPress& press) {
                              !is_function_key_after_f1(usage);
     return action;
 }
+
+}  // namespace brimsett

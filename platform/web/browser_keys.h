@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brimsett {
+
 struct BrowserKeyPress {
     const char* code = "";  // KeyboardEvent.code: the key's place ("KeyA", "F1", "ArrowUp")
     const char* key = "";   // KeyboardEvent.key: what it means now ("a", "A", "F1", "Home")
@@ -30,3 +32,5 @@ int hid_usage_for_code(const char* code);
 // reload, the developer tools); the rest that reaches the console, F1, the
 // arrows and the navigation keys among it, is the game's alone.
 BrowserKeyAction browser_key_action(const BrowserKeyPress& press);
+
+}  // namespace brimsett

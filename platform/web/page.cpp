@@ -15,14 +15,14 @@
 #include <deque>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
-#include "platform/dos.h"
-#include "platform/host/frame.h"
-#include "platform/host/pointer_packets.h"
-#include "platform/host/pointing_device.h"
-#include "platform/video_card.h"
-#include "platform/web/browser_keys.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/host/frame.h>
+#include <brimsett/platform/host/pointer_packets.h>
+#include <brimsett/platform/host/pointing_device.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/web/browser_keys.h>
 
 // ---- The page's script -------------------------------------------------------------
 
@@ -43,6 +43,8 @@ EM_JS(void, page_show_picture, (bool shown), { BrimsettPage.showPicture(shown); 
 EM_JS(void, page_toggle_fullscreen, (), { BrimsettPage.toggleFullscreen(); });
 EM_JS(void, page_end, (int status), { BrimsettPage.end(status); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
+namespace brimsett {
 
 namespace {
 
@@ -183,6 +185,8 @@ const bool hooks_installed = [] {
 
 // ---- What the page's script calls ------------------------------------------------------
 
+}  // namespace brimsett
+
 // A pointer move, press or release over the canvas, in screen pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer_event(int x, int y, int buttons) {
     page.pointer.push_back({x, y, static_cast<uint8_t>(buttons & 0x07)});
@@ -193,6 +197,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
     page.frame_requested = false;
     page.frame_due = true;
 }
+
+namespace brimsett {
 
 // ---- Console, interrupt 21h -----------------------------------------------------------
 
@@ -242,3 +248,5 @@ void exit_program(int status) {
     page_halt();
     __builtin_unreachable();
 }
+
+}  // namespace brimsett

@@ -29,18 +29,22 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/message.h>
+
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/game_windows.h"
 #include "game/help.h"
 #include "game/record.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
 #include "support/toolkit_fixture.h"
 #include "support/whole_program.h"
-#include "win/main_loop.h"
-#include "win/message.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace fs = std::filesystem;
 
@@ -431,3 +435,5 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, UnwritableOutput,
                          });
 
 }  // namespace
+
+}  // namespace tarvolin

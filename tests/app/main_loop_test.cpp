@@ -2,7 +2,7 @@
 // messages while a capture is set, when it stops, when it idles, and what the
 // keyboard does. Every test brings up only the display, the pointer records
 // and the message queue.
-#include "win/main_loop.h"
+#include <brimsett/win/main_loop.h>
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,21 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "gfx/pointer_safe.h"
-#include "gfx/primitives.h"
-#include "platform/dos.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/gfx/pointer_safe.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "support/whole_program.h"
-#include "win/message.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -356,3 +360,5 @@ TEST(Keyboard, F1WhenTheFileCantBeCreatedWritesNothingAndTheLoopGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

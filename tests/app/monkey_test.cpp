@@ -22,19 +22,23 @@
 #include <random>
 #include <string>
 
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/game_windows.h"
 #include "game/move.h"
-#include "gfx/pointer.h"
-#include "platform/fake/fake_machine.h"
 #include "support/full_repaint.h"
 #include "support/test_seed.h"
 #include "support/whole_program.h"
-#include "widgets/menu.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -276,3 +280,5 @@ TEST(Monkey, HundredThousandRandomEventsKeepTheGameAndTheScreenSound) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

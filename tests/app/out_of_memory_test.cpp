@@ -25,18 +25,22 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/window.h>
+
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/game_windows.h"
 #include "game/help.h"
 #include "game/record.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
 #include "support/toolkit_fixture.h"
 #include "support/whole_program.h"
-#include "widgets/menu.h"
-#include "win/main_loop.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -339,3 +343,5 @@ TEST(OutOfMemory, EvenlySampledRequestsWithTheRealFilesEndTheProgramCleanly) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

@@ -12,22 +12,26 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/widgets/desktop.h>
+#include <brimsett/widgets/toolkit.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/window.h>
+
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/game_windows.h"
 #include "game/help.h"
 #include "game/record.h"
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
 #include "support/whole_program.h"
-#include "widgets/desktop.h"
-#include "widgets/toolkit.h"
-#include "win/main_loop.h"
-#include "win/message.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -271,3 +275,5 @@ INSTANTIATE_TEST_SUITE_P(
         MissingFile{"next_button", "next.bmp", "next.bmp", true}));
 
 }  // namespace
+
+}  // namespace tarvolin

@@ -22,6 +22,8 @@
 #include "game/record.h"
 #include "support/whole_program.h"
 
+namespace tarvolin {
+
 namespace {
 
 const std::string GAME = std::string(TARVOLIN_PLAY_DIR) + "/tarvolin";
@@ -164,3 +166,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace tarvolin

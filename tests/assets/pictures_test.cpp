@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "gfx/primitives.h"
-#include "platform/dos.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/dos.h>
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -359,3 +362,5 @@ TEST_F(Pictures, NextButtonShowsAShapeOnATransparentGround) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

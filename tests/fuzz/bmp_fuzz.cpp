@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/primitives.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/primitives.h>
+
+using namespace brimsett;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "widgets/font.h"
-#include "win/draw_context.h"
-#include "win/rect_list.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/rect_list.h>
+
+using namespace brimsett;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");

@@ -7,6 +7,8 @@
 
 #include "game/record.h"
 
+using namespace tarvolin;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (file == nullptr) return 0;

@@ -9,6 +9,8 @@
 
 #include "game/board.h"
 
+namespace tarvolin {
+
 // ---- Boards and their text ---------------------------------------------------------
 
 using Picture = std::array<std::string, 8>;
@@ -55,3 +57,5 @@ inline const Picture square_board = {
 inline const Picture square_board_after = {
     "00000000", "00000000", "00010000", "00030000", "00161000", "00535000", "00545100", "11111111",
 };
+
+}  // namespace tarvolin

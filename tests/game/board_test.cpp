@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include <brimsett/platform/fake/fake_machine.h>
+
 #include "board_picture.h"
 #include "game/board_window.h"
 #include "game/move.h"
-#include "platform/fake/fake_machine.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 // ---- Recorded drawing -------------------------------------------------------------
 // The board window's draw_cell, replaced here by a recorder: the board under
@@ -271,3 +275,5 @@ TEST(Deal, EverySeedDealsABoardThatCanBeCleared) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

@@ -13,20 +13,24 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "board_picture.h"
 #include "code_font.h"
 #include "game/board.h"
 #include "game/record.h"
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
 #include "support/toolkit_fixture.h"
-#include "widgets/font.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -487,3 +491,5 @@ INSTANTIATE_TEST_SUITE_P(Ends, BoardWindowEnd, testing::ValuesIn(end_cases),
                          });
 
 }  // namespace
+
+}  // namespace tarvolin

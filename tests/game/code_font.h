@@ -10,8 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "gfx/display.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/platform/fake/fake_machine.h>
+
+namespace tarvolin {
+using namespace brimsett;
 
 constexpr int CODE_FONT_WIDTH = 8;
 constexpr int CODE_FONT_HEIGHT = 4;
@@ -54,3 +57,5 @@ inline std::string text_on_screen(int x, int y, uint8_t ink) {
     }
     return text;
 }
+
+}  // namespace tarvolin

@@ -8,20 +8,24 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/help.h"
 #include "game/record.h"
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
 #include "support/whole_program.h"
-#include "widgets/font.h"
-#include "widgets/menu.h"
-#include "win/message.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -305,3 +309,5 @@ INSTANTIATE_TEST_SUITE_P(
                     SideWindow{"help", help_window, COMMAND_SHOW_HELP, COMMAND_HIDE_HELP}));
 
 }  // namespace
+
+}  // namespace tarvolin

@@ -11,18 +11,22 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/push_button.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/rect_list.h>
+#include <brimsett/win/window.h>
+
 #include "app/startup.h"
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "platform/fake/fake_machine.h"
 #include "support/whole_program.h"
-#include "widgets/font.h"
-#include "widgets/push_button.h"
-#include "win/draw_context.h"
-#include "win/message.h"
-#include "win/paint.h"
-#include "win/rect_list.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -283,3 +287,5 @@ TEST(HelpWindow, PagesOfOtherSizesAreCutToThePanelOrLeaveItsBackgroundShowing) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

@@ -12,6 +12,8 @@
 #include "game/board.h"
 #include "game/board_window.h"
 
+namespace tarvolin {
+
 // ---- Recorded drawing -------------------------------------------------------------
 // The board window's draw_cell, replaced here by a recorder of the cells drawn.
 
@@ -353,3 +355,5 @@ TEST_F(Move, CornersMatchLooksOnlyAtTheFourCells) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

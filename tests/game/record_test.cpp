@@ -16,12 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "code_font.h"
 #include "support/toolkit_fixture.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 namespace {
 
@@ -386,3 +390,5 @@ TEST_F(Record, LinkAsTheRecordIsReadButLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace tarvolin

@@ -1,12 +1,15 @@
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "gfx/display_shape.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -264,3 +267,5 @@ TEST(MonoBitmap, BitsTheHeapCantGiveEndTheProgramWithTheMemoryMessage) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,4 +1,4 @@
-#include "gfx/bmp.h"
+#include <brimsett/gfx/bmp.h>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "gfx/owned_bitmap.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -369,3 +372,5 @@ TEST(SaveBmp, DoesNothingWhenTheFileCantBeOpened) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

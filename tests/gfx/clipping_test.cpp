@@ -1,10 +1,12 @@
-#include "gfx/clipping.h"
+#include <brimsett/gfx/clipping.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -149,3 +151,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileRegion,
                          });
 
 }  // namespace
+
+}  // namespace brimsett

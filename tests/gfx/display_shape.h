@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 inline void use_display(uint16_t granularity_kb, uint16_t bytes_per_scan_line,
                         uint16_t window_size_kb = 64) {
@@ -23,3 +25,5 @@ inline void use_display(uint16_t granularity_kb, uint16_t bytes_per_scan_line,
     window.position = 0;
     set_display_window(window);
 }
+
+}  // namespace brimsett

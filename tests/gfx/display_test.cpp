@@ -1,4 +1,4 @@
-#include "gfx/display.h"
+#include <brimsett/gfx/display.h>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "platform/bios.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -267,3 +269,5 @@ TEST(IndexLevels, InvertRgbToIndexOverTheCube) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

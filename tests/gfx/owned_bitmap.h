@@ -1,7 +1,9 @@
 // Bitmaps and masks a test creates, released when the test is done with them.
 #pragma once
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+
+namespace brimsett {
 
 // Holds what create_bitmap or create_mono_bitmap made and frees it with the
 // matching release; moving hands it on.
@@ -24,3 +26,5 @@ class Owned {
 
 using OwnedBitmap = Owned<Bitmap, free_bitmap>;
 using OwnedMono = Owned<MonoBitmap, free_mono_bitmap>;
+
+}  // namespace brimsett

@@ -1,4 +1,4 @@
-#include "gfx/pointer_safe.h"
+#include <brimsett/gfx/pointer_safe.h>
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "gfx/pointer_screen.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
 #include "support/test_seed.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -352,3 +355,5 @@ TEST(PointerSafeDrawing, OnAMemoryBitmapLeavesThePointerAlone) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

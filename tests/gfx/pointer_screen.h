@@ -8,12 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 constexpr int POINTER_SIZE = 16;
 
@@ -93,3 +95,5 @@ inline std::string screen_differences(const Background& background, bool pointer
     if (differences > 0) report << differences << " pixels differ";
     return report.str();
 }
+
+}  // namespace brimsett

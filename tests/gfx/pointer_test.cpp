@@ -1,4 +1,4 @@
-#include "gfx/pointer.h"
+#include <brimsett/gfx/pointer.h>
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer_safe.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer_safe.h>
+#include <brimsett/platform/fake/fake_machine.h>
+
 #include "gfx/pointer_screen.h"
-#include "platform/fake/fake_machine.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -292,3 +295,5 @@ TEST(Pointer, DeviceAndArrowKeysMovingAtOnceLoseNoMove) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

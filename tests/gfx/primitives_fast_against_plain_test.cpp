@@ -1,7 +1,7 @@
 // The raw primitives against their plain pixel-by-pixel forms: on the same
 // random drawings both leave the same pixels, move the display window at the
 // same calls, and store the same display pixels as the write hook sees them.
-#include "gfx/primitives_plain.h"
+#include <brimsett/gfx/primitives_plain.h>
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "gfx/display_shape.h"
 #include "gfx/owned_bitmap.h"
-#include "gfx/primitives.h"
-#include "platform/bios.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
 #include "support/test_seed.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -216,3 +219,5 @@ TEST(DisplayWriteHook, SeesEachStoredPixelOnceAndNoPassedOverOne) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,4 +1,4 @@
-#include "gfx/primitives.h"
+#include <brimsett/gfx/primitives.h>
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,15 @@
 #include <tuple>
 #include <vector>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "gfx/display_shape.h"
 #include "gfx/owned_bitmap.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
 #include "support/test_seed.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -512,3 +515,5 @@ TEST(DrawMono, FollowsTheUnpaddedStreamFromASourceOffset) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -32,20 +32,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/menu.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/game_windows.h"
 #include "game/help.h"
 #include "game/move.h"
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
-#include "widgets/framed_window.h"
-#include "widgets/menu.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+using namespace brimsett;
+using namespace tarvolin;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvolin {
+
 namespace {
 
 uint32_t big_endian_at(const std::vector<uint8_t>& bytes, std::size_t at) {
@@ -150,3 +152,5 @@ TEST(WritePng, WritesTheEncodedBytes) {
 TEST(WritePng, ReportsAFileThatCannotBeCreated) {
     EXPECT_FALSE(write_png(blank_rgba_picture(1, 1), "no such folder/icon.png"));
 }
+
+}  // namespace tarvolin

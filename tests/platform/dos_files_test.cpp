@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/dos.h"
+#include <brimsett/platform/dos.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -105,3 +107,5 @@ TEST(DosFiles, OnlyARegularFileIsRead) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,13 +1,15 @@
 // The emulated VESA card: what the display code reads from it, and that its
 // window and state behave as a real banked card's do.
-#include "platform/video_card.h"
+#include <brimsett/platform/video_card.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/bios.h"
+#include <brimsett/platform/bios.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -302,3 +304,5 @@ TEST(VideoCard, ModeChangesReachTheHookIncludingRestores) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

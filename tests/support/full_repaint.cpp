@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/bmp.h"
-#include "gfx/display.h"
-#include "platform/video_card.h"
-#include "win/paint.h"
-#include "win/window.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/bmp.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -87,3 +89,5 @@ void write_screen(const std::string& path) {
            << " instead of " << int(expected[first]) << "; see " << actual_path << " and "
            << expected_path;
 }
+
+}  // namespace brimsett

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace brimsett {
+
 // The colour the screen is cleared to before the full repaint; a pixel the
 // repaint leaves alone keeps it and so shows as a difference.
 constexpr unsigned char CLEARED_BEFORE_REPAINT = 213;
@@ -17,3 +19,5 @@ constexpr unsigned char CLEARED_BEFORE_REPAINT = 213;
 // test binary, named after the test and the label, and the failure names
 // them.
 ::testing::AssertionResult screen_is_full_repaint(const std::string& label = "screen");
+
+}  // namespace brimsett

@@ -9,6 +9,10 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace brimsett {
+
+}  // namespace brimsett
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::GTEST_FLAG(death_test_style) = "threadsafe";

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace brimsett {
+
 namespace {
 
 const char* given_seed() {
@@ -27,3 +29,5 @@ std::string seed_note(uint32_t seed) {
     std::string text = std::to_string(seed);
     return "seed " + text + " (TARVOLIN_SEED=" + text + " plays it again)";
 }
+
+}  // namespace brimsett

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace brimsett {
+
 // The seed in TARVOLIN_SEED when it is set, default_seed otherwise.
 uint32_t played_seed(uint32_t default_seed);
 // The seeds first to first + count − 1, or only the one in TARVOLIN_SEED
@@ -15,3 +17,5 @@ uint32_t played_seed(uint32_t default_seed);
 std::vector<uint32_t> played_seeds(uint32_t first, uint32_t count);
 // "seed 17 (TARVOLIN_SEED=17 plays it again)", for a failure's trace.
 std::string seed_note(uint32_t seed);
+
+}  // namespace brimsett

@@ -4,13 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/fake/fake_machine.h"
-#include "widgets/desktop.h"
-#include "widgets/panel.h"
-#include "win/message.h"
-#include "win/paint.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/desktop.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -275,3 +277,5 @@ std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, in
     }
     return text;
 }
+
+}  // namespace brimsett

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/win/window.h>
+
 #include "support/full_repaint.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 // ---- Files ---------------------------------------------------------------------
 
@@ -120,3 +123,5 @@ int pixel_of(Window* window, int16_t x, int16_t y);
 // glyph by glyph; '?' for a cell that holds no glyph's ink.
 std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, int cell_width,
                        uint8_t ink);
+
+}  // namespace brimsett

@@ -16,16 +16,20 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/window.h>
+
 #include "app/startup.h"
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/game_windows.h"
 #include "game/move.h"
-#include "platform/fake/fake_machine.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "win/main_loop.h"
-#include "win/window.h"
+
+namespace tarvolin {
+using namespace brimsett;
 
 #ifndef TARVOLIN_PLAY_DIR
 #error "whole-program suites are built with TARVOLIN_PLAY_DIR"
@@ -221,3 +225,5 @@ inline void click_window(Window* window) {
     click_at(x, y);
     run_until_idle();
 }
+
+}  // namespace tarvolin

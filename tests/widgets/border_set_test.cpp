@@ -1,4 +1,4 @@
-#include "widgets/border_set.h"
+#include <brimsett/widgets/border_set.h>
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/rect_list.h>
+
 #include "canvas.h"
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
 #include "support/toolkit_fixture.h"
-#include "win/draw_context.h"
-#include "win/rect_list.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -429,3 +432,5 @@ TEST(DrawFrameTiles, PatternsStartAtTheirOwnCornerAndCornersCoverTheCentre) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

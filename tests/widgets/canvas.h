@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
-#include "win/draw_context.h"
-#include "win/rect_list.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/rect_list.h>
+
+namespace brimsett {
 
 struct Canvas {
     Bitmap* bitmap;
@@ -31,3 +33,5 @@ struct Canvas {
         return get_pixel(bitmap, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
 };
+
+}  // namespace brimsett

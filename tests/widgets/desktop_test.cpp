@@ -1,19 +1,22 @@
-#include "widgets/desktop.h"
+#include <brimsett/widgets/desktop.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/message.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "support/toolkit_fixture.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "win/message.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -123,3 +126,5 @@ INSTANTIATE_TEST_SUITE_P(Desktop, MissingPictures,
                                          MissingCase{true, true, DESKTOP_PICTURE_FILE}));
 
 }  // namespace
+
+}  // namespace brimsett

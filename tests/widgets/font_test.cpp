@@ -1,4 +1,4 @@
-#include "widgets/font.h"
+#include <brimsett/widgets/font.h>
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/rect_list.h>
+
 #include "canvas.h"
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
 #include "support/toolkit_fixture.h"
-#include "win/draw_context.h"
-#include "win/rect_list.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -455,3 +458,5 @@ TEST(DrawText, CutShortTwoByteCharacterDrawsNothingOfItself) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,18 +1,21 @@
-#include "widgets/framed_window.h"
+#include <brimsett/widgets/framed_window.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+
 #include "support/toolkit_fixture.h"
-#include "widgets/font.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -397,3 +400,5 @@ TEST_F(FramedWindows, GripDragKeepsTheClientAtLeastAsLargeAsTheGrip) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

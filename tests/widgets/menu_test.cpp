@@ -5,7 +5,7 @@
 // items' sets have four sides of different thickness, as the game's menu bar
 // set has, so that a side taken for another shows. The glyphs are 8 × 16, so
 // an item's width is 8 pixels a character plus its frame.
-#include "widgets/menu.h"
+#include <brimsett/widgets/menu.h>
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_machine.h"
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "support/toolkit_fixture.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -702,3 +705,5 @@ TEST_F(Menus, ClosingCascadesDeepestFirstAndTheBarStays) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

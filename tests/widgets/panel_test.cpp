@@ -1,4 +1,4 @@
-#include "widgets/panel.h"
+#include <brimsett/widgets/panel.h>
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/widgets/border_set.h>
+#include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+
 #include "support/toolkit_fixture.h"
-#include "widgets/border_set.h"
-#include "widgets/font.h"
-#include "widgets/framed_window.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -291,3 +294,5 @@ TEST_F(Widgets, PlaceChildTakesTheWindowFromItsOldParent) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,16 +1,19 @@
-#include "widgets/push_button.h"
+#include <brimsett/widgets/push_button.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/primitives.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/widgets/panel.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/paint.h>
+
 #include "support/toolkit_fixture.h"
-#include "widgets/panel.h"
-#include "win/draw_context.h"
-#include "win/paint.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -175,3 +178,5 @@ TEST_F(PushButtons, ReleaseOverAButtonPressedElsewhereIssuesNothing) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,7 +1,7 @@
 // Visible regions from begin_draw, and the clipping of the four dc_ forms.
 // The drawing tests use memory bitmaps as targets: the region is in screen
 // coordinates, and a memory bitmap at least as large shows it the same way.
-#include "win/draw_context.h"
+#include <brimsett/win/draw_context.h>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/primitives.h>
+#include <brimsett/win/rect_list.h>
+#include <brimsett/win/window.h>
+
 #include "gfx/pointer_screen.h"
-#include "gfx/primitives.h"
 #include "support/test_seed.h"
-#include "win/rect_list.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -515,3 +518,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, DrawingUnderThePointer, testing::ValuesIn(screen
                          });
 
 }  // namespace
+
+}  // namespace brimsett

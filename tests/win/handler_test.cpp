@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "win/window.h"
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -197,3 +199,5 @@ TEST_F(Handlers, ANodeRemovedByANestedDeliveryOutlivesTheOuterCall) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,4 +1,4 @@
-#include "win/memory.h"
+#include <brimsett/win/memory.h>
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,15 @@
 #include <string>
 #include <thread>
 
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/dos.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+
 #include "support/test_seed.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -201,3 +204,5 @@ TEST(XallocDeathTest, OutOfMemoryRestoresTheMachineThenSaysSoAndExitsWithZero) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,4 +1,4 @@
-#include "win/message.h"
+#include <brimsett/win/message.h>
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "platform/fake/fake_machine.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/rect_list.h>
+#include <brimsett/win/window.h>
+
 #include "tests/win/pointer_input.h"
-#include "win/draw_context.h"
-#include "win/rect_list.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -295,3 +298,5 @@ TEST_F(MessageQueue, GetPointerMessageDeliversOtherMessagesOnTheWay) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -3,7 +3,7 @@
 // colour of its own and records what it was asked to paint, so a test can see
 // which window painted where, in which order, and whether any pixel was
 // painted twice.
-#include "win/paint.h"
+#include <brimsett/win/paint.h>
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
-#include "gfx/display.h"
-#include "gfx/pointer_safe.h"
-#include "platform/fake/fake_machine.h"
-#include "platform/video_card.h"
+#include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer_safe.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/video_card.h>
+#include <brimsett/win/draw_context.h>
+#include <brimsett/win/rect_list.h>
+#include <brimsett/win/window.h>
+
 #include "support/full_repaint.h"
 #include "support/test_seed.h"
-#include "win/draw_context.h"
-#include "win/rect_list.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -919,3 +922,5 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::ValuesIn(played_seeds(1, 40)));
 
 }  // namespace
+
+}  // namespace brimsett

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/display.h"
-#include "gfx/pointer.h"
-#include "platform/fake/fake_machine.h"
-#include "win/window.h"
+#include <brimsett/gfx/display.h>
+#include <brimsett/gfx/pointer.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/win/window.h>
+
+namespace brimsett {
 
 // The display, the pointing device and the pointer records, in start-up order.
 inline void start_pointer_input() {
@@ -45,3 +47,5 @@ inline std::vector<MouseEvent> take_records() {
     while (next_pointer_record(&record) != 0) records.push_back(record);
     return records;
 }
+
+}  // namespace brimsett

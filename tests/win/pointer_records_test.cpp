@@ -4,9 +4,12 @@
 #include <ostream>
 #include <vector>
 
+#include <brimsett/win/paint.h>
+#include <brimsett/win/window.h>
+
 #include "tests/win/pointer_input.h"
-#include "win/paint.h"
-#include "win/window.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -181,3 +184,5 @@ TEST(PointerRecordsAtStartUp, EventsWaitUntilTheRecordQueueExists) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

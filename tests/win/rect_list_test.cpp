@@ -1,4 +1,4 @@
-#include "win/rect_list.h"
+#include <brimsett/win/rect_list.h>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "platform/fake/fake_machine.h"
+#include <brimsett/platform/fake/fake_machine.h>
+
 #include "support/test_seed.h"
+
+namespace brimsett {
 
 namespace {
 
@@ -363,3 +366,5 @@ TEST(RectListProperty, SubtractListCoversAMinusEveryRectangleOfB) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

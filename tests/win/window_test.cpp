@@ -1,8 +1,10 @@
-#include "win/window.h"
+#include <brimsett/win/window.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace brimsett {
 
 namespace {
 
@@ -263,3 +265,5 @@ TEST(HitTest, WindowAtTakesThePointInTheParentsCoordinates) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

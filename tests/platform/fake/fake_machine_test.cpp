@@ -1,5 +1,5 @@
 // The test double: the controls other suites rely on do what they promise.
-#include "platform/fake/fake_machine.h"
+#include <brimsett/platform/fake/fake_machine.h>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
-#include "platform/dos.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -183,3 +185,5 @@ TEST(FakeMachineDeathTest, ExitEndsWithTheStatusAndMirroredOutput) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

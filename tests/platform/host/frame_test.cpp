@@ -1,12 +1,14 @@
 // The window's picture: DAC levels on the 8-bit scale, rows converted only
 // when they change, and the integer-scaled, letterboxed placement.
-#include "platform/host/frame.h"
+#include <brimsett/platform/host/frame.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+namespace brimsett {
 
 namespace {
 
@@ -198,3 +200,5 @@ TEST_P(FrameScaling, RowsBecomeSquaresOfTheScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FrameScaling, testing::Values(1, 2, 3));
+
+}  // namespace brimsett

@@ -1,11 +1,13 @@
 // Host keys as PC console bytes. Keys are given by USB HID usage, which is
 // what the host library reports as a key's scan code.
-#include "platform/host/key_bytes.h"
+#include <brimsett/platform/host/key_bytes.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace brimsett {
 
 namespace {
 
@@ -128,3 +130,5 @@ TEST(KeyBytesText, OnlyPrintableAsciiReachesTheConsole) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

@@ -1,12 +1,14 @@
 // Host pointer positions as packets: decoded the way the system decodes
 // them, the packets must add up to the clamped move, each within one packet's
 // reach, with the status bits a PS/2 mouse sets.
-#include "platform/host/pointer_packets.h"
+#include <brimsett/platform/host/pointer_packets.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+namespace brimsett {
 
 namespace {
 
@@ -200,3 +202,5 @@ TEST(PointerNudges, OtherScanCodesLeaveTheReport) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

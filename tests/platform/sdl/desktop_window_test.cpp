@@ -3,7 +3,7 @@
 // memory and the DAC, the host's requests to end reach the close handler, and
 // host pointer events become packets that keep the system's pointer under
 // the host's, at every scale, in full screen and after arrow-key nudges.
-#include "platform/sdl/desktop_window.h"
+#include <brimsett/platform/sdl/desktop_window.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,10 +21,12 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
-#include "platform/dos.h"
-#include "platform/video_card.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/desktop.h>
+#include <brimsett/platform/dos.h>
+#include <brimsett/platform/video_card.h>
+
+namespace brimsett {
 
 namespace {
 
@@ -438,3 +440,5 @@ TEST_F(HostPointer, HostPointerFollowsArrowKeyNudges) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

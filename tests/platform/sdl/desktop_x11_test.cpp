@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
+#include <brimsett/platform/bios.h>
+#include <brimsett/platform/desktop.h>
 
 // Under LeakSanitizer: libdbus, which SDL's X11 video brings up, keeps
 // allocations of its own to the end. The backend's own leaks are found by
@@ -20,6 +20,8 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+
+namespace brimsett {
 
 namespace {
 
@@ -134,3 +136,5 @@ TEST(DesktopOnX, HostMouseIsCapturedWhileAButtonIsHeld) {
 }
 
 }  // namespace
+
+}  // namespace brimsett

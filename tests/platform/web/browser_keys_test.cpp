@@ -1,11 +1,13 @@
 // Browser key presses as console bytes: KeyboardEvent codes to key usages,
 // typing against keys, and which presses the browser keeps for itself.
-#include "platform/web/browser_keys.h"
+#include <brimsett/platform/web/browser_keys.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace brimsett {
 
 namespace {
 
@@ -110,3 +112,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace brimsett
