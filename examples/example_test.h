@@ -4,15 +4,6 @@
 // reads back what the screen shows.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
-
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/font.h>
@@ -21,6 +12,14 @@
 #include <brimsett/widgets/toolkit.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/window.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #ifndef BRIMSETT_DATA_DIR
 #error "the examples' tests are built with BRIMSETT_DATA_DIR, the folder holding brimsett.dat"
@@ -63,30 +62,32 @@ class ExampleTest : public testing::Test {
 // to the screen's top-left corner, on the desktop, where it covers nothing a
 // test reads; the loop runs before that move, which would otherwise merge
 // with the release into one message at the corner.
-inline void click_window(Window* window) {
+inline void click_window(brimsett::Window* window) {
     int16_t x = window->width / 2, y = window->height / 2;
-    ASSERT_EQ(window_to_screen(window, &x, &y), 1) << "the window is not on the screen";
-    fake_click_at(x, y);
-    ASSERT_EQ(run_until_idle(), 1);
-    fake_pointer_to(0, 0);
-    ASSERT_EQ(run_until_idle(), 1);
+    ASSERT_EQ(brimsett::window_to_screen(window, &x, &y), 1) << "the window is not on the screen";
+    brimsett::fake_click_at(x, y);
+    ASSERT_EQ(brimsett::run_until_idle(), 1);
+    brimsett::fake_pointer_to(0, 0);
+    ASSERT_EQ(brimsett::run_until_idle(), 1);
 }
 
 // Whether the screen shows the label's text over the label's whole area:
 // ink where a glyph has a set bit, anything but the ink colour elsewhere.
-inline bool screen_shows_label(Window* label) {
-    const LabelData* data = static_cast<LabelData*>(label->data);
+inline bool screen_shows_label(brimsett::Window* label) {
+    const brimsett::LabelData* data = static_cast<brimsett::LabelData*>(label->data);
     int16_t left = 0, top = 0;
-    if (window_to_screen(label, &left, &top) == 0) return false;
+    if (brimsett::window_to_screen(label, &left, &top) == 0) return false;
     int16_t x = 0;
     for (const char* c = data->text; *c != '\0'; ++c) {
-        const MonoBitmap* glyph = find_glyph(data->font, static_cast<uint8_t>(*c));
+        const brimsett::MonoBitmap* glyph =
+            brimsett::find_glyph(data->font, static_cast<uint8_t>(*c));
         if (glyph == nullptr) continue;
         for (int16_t row = 0; row < glyph->height; ++row) {
             for (int16_t column = 0; column < glyph->width; ++column) {
                 int bit = row * glyph->width + column;
                 bool ink = (glyph->bits[bit / 8] & (0x80 >> bit % 8)) != 0;
-                bool inked = fake_screen_pixel(left + x + column, top + row) == data->colour;
+                bool inked =
+                    brimsett::fake_screen_pixel(left + x + column, top + row) == data->colour;
                 if (ink != inked) return false;
             }
         }

@@ -3,5 +3,5 @@
 // goes straight on to the next. Events are still gathered and frames still
 // presented when the loop asks whether a key is waiting. The benchmarks set
 // its processor time beside the real game's. The name is that of
-// void idle_wait() as the compiler spells it for the linker.
-extern "C" void __wrap__Z9idle_waitv() {}
+// void brimsett::idle_wait() as the compiler spells it for the linker.
+extern "C" void __wrap__ZN8brimsett9idle_waitEv() {}

@@ -5,16 +5,18 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct Window;
+}
 
 // The windows of the counter that a program or a test reaches for.
 struct Counter {
-    Window* window;      // the framed window "Counter"
-    Window* number;      // the label showing the count
-    Window* tally;       // one stroke a click, in groups of five
-    Window* button;      // "Add one"
-    Window* reset_item;  // File, Reset
-    Window* exit_item;   // File, Exit
+    brimsett::Window* window;      // the framed window "Counter"
+    brimsett::Window* number;      // the label showing the count
+    brimsett::Window* tally;       // one stroke a click, in groups of five
+    brimsett::Window* button;      // "Add one"
+    brimsett::Window* reset_item;  // File, Reset
+    brimsett::Window* exit_item;   // File, Exit
 };
 
 // Builds the counter showing 0 and puts it on the screen at (x, y). Once,

@@ -6,14 +6,16 @@
 
 #include <cstdint>
 
+namespace brimsett {
 struct Window;
+}
 
 // The windows of the viewer that a program or a test reaches for.
 struct Viewer {
-    Window* window;    // the framed window, titled with the shown file's name
-    Window* previous;  // the button "Previous"
-    Window* next;      // the button "Next"
-    Window* message;   // the label naming a file that can't be read; hidden otherwise
+    brimsett::Window* window;    // the framed window, titled with the shown file's name
+    brimsett::Window* previous;  // the button "Previous"
+    brimsett::Window* next;      // the button "Next"
+    brimsett::Window* message;   // the label naming a file that can't be read; hidden otherwise
 };
 
 // Builds the viewer for the files of folder whose names end in ".bmp" (in
@@ -22,4 +24,4 @@ struct Viewer {
 Viewer create_viewer(const char* folder, int16_t x, int16_t y);
 // The picture shown now, or null when the file can't be read or the folder
 // holds no pictures.
-Window* shown_picture();
+brimsett::Window* shown_picture();
