@@ -183,19 +183,20 @@ const bool hooks_installed = [] {
 
 }  // namespace
 
-// ---- What the page's script calls ------------------------------------------------------
-
 }  // namespace brimsett
+
+// ---- What the page's script calls ------------------------------------------------------
+// Exported under their C names, outside the toolkit's namespace.
 
 // A pointer move, press or release over the canvas, in screen pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer_event(int x, int y, int buttons) {
-    page.pointer.push_back({x, y, static_cast<uint8_t>(buttons & 0x07)});
+    brimsett::page.pointer.push_back({x, y, static_cast<uint8_t>(buttons & 0x07)});
 }
 
 // The animation frame asked for has come.
 extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
-    page.frame_requested = false;
-    page.frame_due = true;
+    brimsett::page.frame_requested = false;
+    brimsett::page.frame_due = true;
 }
 
 namespace brimsett {
