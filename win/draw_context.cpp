@@ -5,6 +5,7 @@
 #include <brimsett/gfx/pointer_safe.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/memory.h>
+#include <brimsett/win/region_steps.h>
 
 namespace brimsett {
 
@@ -31,35 +32,61 @@ DrawContext* set_context_origin(DrawContext* context, Window* window) {
     return context;
 }
 
+// The steps of begin_draw's region from the root down to window, without
+// the last clip to window's own rectangle; returns window's screen position
+// in x and y as the levels add it up.
+static void step_down(Window* window, RegionSteps* region, int16_t* x, int16_t* y) {
+    Window* parent = window_parent(window);
+    if (parent == root_window()) {
+        *x = parent->x;
+        *y = parent->y;
+    } else {
+        step_down(parent, region, x, y);
+        intersect_step(region, *x, *y, parent->width, parent->height);
+    }
+    for (Window* front = parent->first_child; front != window && !region_steps_empty(region);
+         front = front->next) {
+        if (front->visible == 0) continue;
+        subtract_step(region, static_cast<int16_t>(*x + front->x),
+                      static_cast<int16_t>(*y + front->y), front->width, front->height);
+    }
+    *x = static_cast<int16_t>(*x + window->x);
+    *y = static_cast<int16_t>(*y + window->y);
+}
+
 // The region is built from the root down:
 // 1. the root's context covers its own rectangle, the whole screen;
 // 2. each level below starts from the parent's region, loses the rectangle
 //    of every visible sibling in front of the window, moves its origin to
 //    the window and is clipped to the window's rectangle.
 // Hidden siblings cut nothing, as in painting and in the hit test.
+//
+// The steps run clipped to the window's own rectangle from the start (see
+// region_steps.h), so each of them handles only pieces of the window, not
+// the whole screen less every window above; once nothing is left, the
+// siblings further down are not looked at.
 DrawContext* begin_draw(Window* window) {
     if (window->visible == 0) return nullptr;
-    if (window == root_window()) {
+    Window* root = root_window();
+    if (window == root) {
         return create_draw_context(screen_bitmap(),
                                    create_rect(window->x, window->y, window->width, window->height),
                                    window->x, window->y);
     }
-    Window* parent = window_parent(window);
-    if (parent == nullptr) return nullptr;
-    DrawContext* context = begin_draw(parent);
-    if (context == nullptr) return nullptr;
-
-    for (Window* front = parent->first_child; front != window; front = front->next) {
-        if (front->visible == 0) continue;
-        context->rects =
-            subtract_rect(context->rects, 0, static_cast<int16_t>(context->x + front->x),
-                          static_cast<int16_t>(context->y + front->y), front->width, front->height);
+    // Nothing is seen of a window under a hidden ancestor, or one outside
+    // the tree.
+    for (Window* w = window; w != root; w = window_parent(w)) {
+        if (w->visible == 0 || window_parent(w) == nullptr) return nullptr;
     }
-    context->x = static_cast<int16_t>(context->x + window->x);
-    context->y = static_cast<int16_t>(context->y + window->y);
-    context->rects =
-        intersect_rect(context->rects, 0, context->x, context->y, window->width, window->height);
-    return context;
+    if (root->visible == 0) return nullptr;
+
+    int16_t x = 0, y = 0;
+    window_to_screen(window, &x, &y);
+    RegionSteps* region = start_region_steps(root->x, root->y, root->width, root->height, x, y,
+                                             window->width, window->height);
+    int16_t level_x, level_y;
+    step_down(window, region, &level_x, &level_y);
+    return create_draw_context(screen_bitmap(), clipped_rect_list(region), x, y);
 }
 
 // ---- Drawing ---------------------------------------------------------------

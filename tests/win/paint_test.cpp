@@ -32,7 +32,6 @@ namespace brimsett {
 
 namespace {
 
-
 struct Box {
     int x, y, width, height;
 };
@@ -652,7 +651,20 @@ TEST_F(Painting, WindowDestroyedWhilePaintingGoesAfterThePainting) {
 // mostly shown. The changes: moves along x only, along y only, resizes in
 // place and free moves; raises, attaching to another parent or behind a
 // sibling, invalidating; now and then hiding or detaching.
-class RepaintOracle : public Painting, public testing::WithParamInterface<uint32_t> {};
+//
+// Played over a few windows, where most changes meet most windows, and over
+// many, where a region is cut by a hundred windows and more, most of them
+// beside it, and most changes reach windows that lose nothing.
+struct OracleRun {
+    uint32_t seed;
+    int windows;  // in the pool
+};
+
+void PrintTo(const OracleRun& run, std::ostream* out) {
+    *out << run.windows << " windows, seed " << run.seed;
+}
+
+class RepaintOracle : public Painting, public testing::WithParamInterface<OracleRun> {};
 
 constexpr int CHANGES_PER_SEED = 250;
 
@@ -793,7 +805,7 @@ const std::pair<Change, int> changes_of_a_shown_window[] = {
 };
 
 TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
-    const uint32_t seed = GetParam();
+    const uint32_t seed = GetParam().seed;
     SCOPED_TRACE(seed_note(seed));
     std::mt19937 random(seed);
     auto between = [&](int low, int high) {
@@ -801,7 +813,7 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
     };
 
     std::vector<Window*> pool;
-    for (int i = 0; i < 9; i++) {
+    for (int i = 0; i < GetParam().windows; i++) {
         pool.push_back(
             test_window(between(-40, 560), between(-40, 400), between(10, 200), between(10, 160)));
     }
@@ -919,7 +931,14 @@ TEST_P(RepaintOracle, ScreenEqualsAFullRepaintAfterEveryChange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::ValuesIn(played_seeds(1, 40)));
+std::vector<OracleRun> oracle_runs() {
+    std::vector<OracleRun> runs;
+    for (uint32_t seed : played_seeds(1, 40)) runs.push_back({seed, 9});
+    for (uint32_t seed : played_seeds(1001, 4)) runs.push_back({seed, 150});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RepaintOracle, testing::ValuesIn(oracle_runs()));
 
 }  // namespace
 
