@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
+
 #include "assets/pictures/pictures.h"
 
+using namespace brimsett;
 using namespace tarvolin;
 
 int main(int argc, char** argv) {
@@ -22,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.message().c_str());
         return 1;
     }
+    install_machine(fake_machine());
     write_all_pictures();
     return 0;
 }

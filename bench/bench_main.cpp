@@ -4,6 +4,9 @@
 // from the Xvfb driver (bench/desktop/).
 #include <cstdio>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
+
 #include "bench/deal_bench.h"
 #include "bench/figure_table.h"
 #include "bench/font_bench.h"
@@ -12,9 +15,11 @@
 #include "bench/repaint_bench.h"
 #include "bench/timings.h"
 
+using namespace brimsett;
 using namespace tarvolin;
 
 int main(int argc, char** argv) {
+    install_machine(fake_machine());
     register_primitive_benchmarks();
     register_deal_benchmarks();
     register_frame_benchmarks();

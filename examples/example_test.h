@@ -6,6 +6,7 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/panel.h>
@@ -26,12 +27,13 @@
 #endif
 
 // A fresh folder holding a copy of the toolkit's resources, made the
-// current directory for as long as the object lives. Each test case runs as
-// a process of its own (gtest_discover_tests), so the toolkit's state starts
-// fresh too.
+// current directory for as long as the object lives, with the test double
+// installed as the machine. Each test case runs as a process of its own
+// (gtest_discover_tests), so the toolkit's state starts fresh too.
 class ExampleFolder {
    public:
     ExampleFolder() {
+        brimsett::install_machine(brimsett::fake_machine());
         namespace fs = std::filesystem;
         path_ = (fs::temp_directory_path() / "brimsett-example-XXXXXX").string();
         if (mkdtemp(path_.data()) == nullptr || chdir(path_.c_str()) != 0) {

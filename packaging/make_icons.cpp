@@ -15,6 +15,8 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/display.h>
 #include <brimsett/gfx/primitives.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
 
 #include "assets/pictures/pictures.h"
 #include "game/board.h"
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <icon folder>\n", argv[0]);
         return 2;
     }
+    install_machine(fake_machine());
     const RgbaPicture largest = draw_largest_icon();
     for (int size : ICON_SIZES) {
         std::string dimensions = std::to_string(size) + "x" + std::to_string(size);

@@ -1,5 +1,7 @@
-// Files by relative DOS path, for both backends: the host's current directory
-// stands for the DOS current directory.
+// Files by relative DOS path, for every backend on a POSIX host: the host's
+// current directory stands for the DOS current directory.
+#include <brimsett/platform/dos_files.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include <brimsett/platform/dos.h>
+#include <brimsett/platform/machine.h>
 
 namespace brimsett {
 
@@ -55,7 +57,7 @@ static bool open_flags(const char* mode, int* flags) {
 // place: a link planted there would otherwise have the program overwrite
 // whatever file it points to. Once open, the file is read and written as
 // any file is.
-std::FILE* open_dos_file(const char* dos_path, const char* mode) {
+static std::FILE* open_file(const char* dos_path, const char* mode) {
     if (dos_path == nullptr || mode == nullptr) return nullptr;
     int flags;
     if (!open_flags(mode, &flags)) return nullptr;
@@ -75,7 +77,7 @@ std::FILE* open_dos_file(const char* dos_path, const char* mode) {
 // open_dos_file would: without following a link, without waiting on a named
 // pipe, and without changing it. Permission checks of any kind (mode bits,
 // owner, access lists, a read-only mount) are the host's own that way.
-bool replace_dos_file(const char* new_dos_path, const char* dos_path) {
+static bool replace_file(const char* new_dos_path, const char* dos_path) {
     if (new_dos_path == nullptr || dos_path == nullptr) return false;
     const std::string path = host_path(dos_path);
     int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -88,6 +90,11 @@ bool replace_dos_file(const char* new_dos_path, const char* dos_path) {
         return false;
     }
     return std::rename(host_path(new_dos_path).c_str(), path.c_str()) == 0;
+}
+
+const FileServices& dos_files() {
+    static const FileServices files = {open_file, replace_file};
+    return files;
 }
 
 }  // namespace brimsett

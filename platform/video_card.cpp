@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <brimsett/platform/bios.h>
+#include <brimsett/platform/machine.h>
 
 namespace brimsett {
 
@@ -292,8 +292,14 @@ void set_bios_call_hook(BiosCallHook hook) {
 }
 
 // ---- Video BIOS ------------------------------------------------------------------
+//
+// The card's answers to the calls of bios.h, which a backend puts in its
+// machine's table (video_card_bios).
 
-uint16_t vbe_controller_info(uint8_t* buffer) {
+namespace {
+
+
+uint16_t controller_info(uint8_t* buffer) {
     log_call("4F00");
     Card& c = card();
     if (!c.settings.bios_present) return VBE_NOT_SUPPORTED;
@@ -310,7 +316,7 @@ uint16_t vbe_controller_info(uint8_t* buffer) {
     return VBE_SUCCESS;
 }
 
-uint16_t vbe_mode_info(uint16_t mode, uint8_t* buffer) {
+uint16_t mode_info(uint16_t mode, uint8_t* buffer) {
     log_call("4F01 %04X", mode);
     Card& c = card();
     uint16_t number = mode & MODE_NUMBER_MASK;
@@ -339,7 +345,7 @@ uint16_t vbe_mode_info(uint16_t mode, uint8_t* buffer) {
     return VBE_SUCCESS;
 }
 
-uint16_t vbe_set_mode(uint16_t mode) {
+uint16_t set_mode(uint16_t mode) {
     log_call("4F02 %04X", mode);
     Card& c = card();
     uint16_t number = mode & MODE_NUMBER_MASK;
@@ -348,17 +354,17 @@ uint16_t vbe_set_mode(uint16_t mode) {
     return VBE_SUCCESS;
 }
 
-uint16_t vbe_current_mode() {
+uint16_t current_mode() {
     log_call("4F03");
     return card().mode;
 }
 
-uint16_t vbe_state_size(uint16_t states) {
+uint16_t state_size(uint16_t states) {
     log_call("4F04 00 %04X", states);
     return static_cast<uint16_t>(state_layout(states).size / STATE_BLOCK);
 }
 
-void vbe_save_state(uint16_t states, uint8_t* buffer) {
+void save_state(uint16_t states, uint8_t* buffer) {
     log_call("4F04 01 %04X", states);
     Card& c = card();
     StateLayout layout = state_layout(states);
@@ -371,7 +377,7 @@ void vbe_save_state(uint16_t states, uint8_t* buffer) {
     if (states & STATE_REGISTERS) put_word(buffer + layout.registers, c.window_position);
 }
 
-void vbe_restore_state(uint16_t states, const uint8_t* buffer) {
+void restore_state(uint16_t states, const uint8_t* buffer) {
     log_call("4F04 02 %04X", states);
     Card& c = card();
     StateLayout layout = state_layout(states);
@@ -391,7 +397,7 @@ void vbe_restore_state(uint16_t states, const uint8_t* buffer) {
     if (states & STATE_REGISTERS) c.window_position = get_word(buffer + layout.registers);
 }
 
-void vbe_set_window(uint8_t window, uint16_t position) {
+void set_window(uint8_t window, uint16_t position) {
     if (window == 0)
         log_call("4F05 %04X", position);
     else
@@ -401,7 +407,7 @@ void vbe_set_window(uint8_t window, uint16_t position) {
     if (window == 0) c.window_position = position;  // the card has no window B
 }
 
-void set_colour_register(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue) {
+void load_colour_register(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue) {
     log_call("1010 %04X %02X %02X %02X", reg, red, green, blue);
     Card& c = card();
     if (reg > 255) return;
@@ -411,7 +417,7 @@ void set_colour_register(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue)
     ++c.dac_changes;
 }
 
-uint8_t* real_mode_memory(uint16_t segment, uint16_t offset) {
+uint8_t* memory_at(uint16_t segment, uint16_t offset) {
     Card& c = card();
     if (segment == BIOS_SEGMENT)
         return offset < BIOS_MEMORY_SIZE ? &c.bios_memory[offset] : nullptr;
@@ -421,6 +427,16 @@ uint8_t* real_mode_memory(uint16_t segment, uint16_t offset) {
         std::size_t{c.window_position} * c.settings.granularity_kb * 1024 + offset;
     if (offset >= window_bytes || address >= c.memory.size()) return nullptr;
     return &c.memory[address];
+}
+
+}  // namespace
+
+const VideoBiosServices& video_card_bios() {
+    static const VideoBiosServices bios = {
+        controller_info, mode_info,     set_mode,   current_mode,         state_size,
+        save_state,      restore_state, set_window, load_colour_register, memory_at,
+    };
+    return bios;
 }
 
 }  // namespace brimsett

@@ -1,5 +1,6 @@
 // The emulated VESA card behind the video BIOS functions of bios.h. One card
-// serves both backends; the desktop backend shows its display memory through
+// serves every backend: each puts the card's answers (video_card_bios) in
+// its machine's table; the host backends show its display memory through
 // its DAC, the test double lets tests set every answer and read everything.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace brimsett {
+
+struct VideoBiosServices;
 
 struct VideoCardSettings {
     bool bios_present = true;                                // 4F00h answers 004Fh
@@ -23,6 +26,9 @@ struct VideoCardSettings {
 // Puts the card in its power-on state (mode 03h current, text DAC) with these
 // answers. Called by each backend at start; tests call it again to reconfigure.
 void reset_video_card(const VideoCardSettings& settings);
+
+// The card's answers to the video BIOS calls, for a backend's machine table.
+const VideoBiosServices& video_card_bios();
 
 // ---- What the backends read ------------------------------------------------
 
@@ -42,6 +48,9 @@ uint16_t video_card_window_position();
 unsigned long video_card_window_moves();
 unsigned long video_card_dac_changes();
 
+// The card tells its backend of what happens through two hooks, which the
+// backend sets as its machine starts (null: nobody is told).
+//
 // Called after every mode set with the new mode, so the desktop backend can
 // open its window for mode 101h and close it for the text mode.
 using ModeChangeHook = void (*)(uint16_t mode);

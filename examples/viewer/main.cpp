@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <brimsett/platform/desktop.h>
+#include <brimsett/platform/machine.h>
+#include <brimsett/platform/sdl/desktop_window.h>
 #include <brimsett/widgets/toolkit.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/window.h>
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: viewer FOLDER\n", stderr);
         return 2;
     }
+    install_machine(sdl_machine());
     set_desktop_title("Viewer");
     start_toolkit();
     Viewer viewer = create_viewer(argv[1], 120, 80);

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include <brimsett/platform/dos.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/fake/fake_services.h>
 
 namespace brimsett {
 
@@ -36,7 +36,7 @@ std::string& standard_output() {
 
 // ---- Clock -------------------------------------------------------------------
 
-uint32_t calendar_seconds() {
+uint32_t fake_calendar_seconds() {
     return clock_seconds;
 }
 
@@ -46,7 +46,7 @@ void fake_set_clock(uint32_t seconds) {
 
 // ---- Heap ----------------------------------------------------------------------
 
-void* heap_allocate(std::size_t size) {
+void* fake_heap_allocate(std::size_t size) {
     ++allocation_requests;
     if (first_refused_request != 0 && allocation_requests >= first_refused_request) return nullptr;
     if (size == 0) return nullptr;
@@ -57,7 +57,7 @@ void* heap_allocate(std::size_t size) {
     return block;
 }
 
-void heap_release(void* block) {
+void fake_heap_release(void* block) {
     auto held = held_blocks().find(block);
     if (held != held_blocks().end()) {
         held_bytes -= held->second;
@@ -80,7 +80,7 @@ unsigned long fake_allocation_count() {
 
 // ---- Output and exit ---------------------------------------------------------------
 
-void write_standard_output(const char* text) {
+void fake_write_standard_output(const char* text) {
     standard_output() += text;
     std::fputs(text, stdout);
     std::fflush(stdout);
@@ -98,7 +98,7 @@ void fake_mirror_output_to_stderr(bool on) {
     mirror_to_stderr = on;
 }
 
-void exit_program(int status) {
+void fake_exit_program(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(status);

@@ -7,11 +7,8 @@
 #include <deque>
 #include <string>
 
-#include <brimsett/platform/bios.h>
-#include <brimsett/platform/desktop.h>
-#include <brimsett/platform/dos.h>
-#include <brimsett/platform/fake/fake_log.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/fake/fake_services.h>
 
 namespace brimsett {
 
@@ -43,28 +40,28 @@ void log_with_byte(const char* function, uint8_t value) {
 
 // A reset leaves the device disabled at its default rate, as the PS/2 reset
 // command does; the installed handler stays.
-void pointing_device_reset() {
+void fake_pointing_device_reset() {
     log_bios_call("C201");
     pointing_device.enabled = false;
     pointing_device.sample_rate_code = 5;
 }
 
-void pointing_device_set_packet_size(uint8_t bytes) {
+void fake_pointing_device_set_packet_size(uint8_t bytes) {
     log_with_byte("C205", bytes);
     pointing_device.packet_size = bytes;
 }
 
-void pointing_device_set_handler(PointingDeviceHandler handler) {
+void fake_pointing_device_set_handler(PointingDeviceHandler handler) {
     log_bios_call("C207");
     pointing_device.handler = handler;
 }
 
-void pointing_device_set_sample_rate(uint8_t rate_code) {
+void fake_pointing_device_set_sample_rate(uint8_t rate_code) {
     log_with_byte("C202", rate_code);
     pointing_device.sample_rate_code = rate_code;
 }
 
-void pointing_device_set_enabled(uint8_t enabled) {
+void fake_pointing_device_set_enabled(uint8_t enabled) {
     log_with_byte("C200", enabled);
     pointing_device.enabled = enabled != 0;
 }
@@ -98,14 +95,14 @@ bool fake_pointing_device_enabled() {
 
 // ---- Console, interrupt 21h ---------------------------------------------------
 
-uint8_t console_key_waiting() {
+uint8_t fake_console_key_waiting() {
     return console_bytes.empty() ? 0x00 : 0xFF;
 }
 
 // On the real machine the read waits for a key. A test has no one to press
 // one, so waiting would only hang until the test's timeout: the process ends
 // at once instead, saying why.
-uint8_t console_read_byte() {
+uint8_t fake_console_read_byte() {
     if (console_bytes.empty()) {
         std::fputs("console read with no key queued by the test\n", stderr);
         std::abort();
@@ -125,11 +122,11 @@ void fake_press_extended_key(uint8_t scan_code) {
 
 // ---- Desktop -----------------------------------------------------------------
 
-void set_close_handler(CloseHandler handler) {
+void fake_set_close_handler(CloseHandler handler) {
     close_handler = handler;
 }
 
-void set_desktop_title(const char* title) {
+void fake_set_desktop_title(const char* title) {
     desktop_title = title;
 }
 
@@ -141,7 +138,7 @@ void fake_close_window() {
     if (close_handler != nullptr) close_handler();
 }
 
-void idle_wait() {
+void fake_idle_wait() {
     ++idle_waits;
     if (void (*action)() = next_idle_action) {
         next_idle_action = nullptr;

@@ -12,6 +12,12 @@
 
 namespace brimsett {
 
+struct MachineServices;
+
+// The test double as a machine, for install_machine: every test program
+// installs it before its first test.
+const MachineServices& fake_machine();
+
 // ---- Video -----------------------------------------------------------------
 
 // Reconfigures the emulated card (power-on state, the given answers).

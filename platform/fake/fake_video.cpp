@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <brimsett/platform/fake/fake_log.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/fake/fake_services.h>
 #include <brimsett/platform/video_card.h>
 
 namespace brimsett {
@@ -16,20 +16,10 @@ std::vector<std::string>& bios_log() {
     return *log;
 }
 
-void keep_call(const char* call) {
-    bios_log().emplace_back(call);
-}
-
-// Installed before main, so the calls of a test's very first step are kept.
-const bool log_installed = [] {
-    set_bios_call_hook(keep_call);
-    return true;
-}();
-
 }  // namespace
 
 void log_bios_call(const char* call) {
-    keep_call(call);
+    bios_log().emplace_back(call);
 }
 
 void fake_set_video(const VideoCardSettings& settings) {
@@ -43,7 +33,6 @@ uint8_t fake_screen_pixel(int x, int y) {
 }
 
 const std::vector<std::string>& fake_bios_log() {
-    (void)log_installed;
     return bios_log();
 }
 

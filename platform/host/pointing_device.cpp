@@ -1,6 +1,7 @@
 #include <brimsett/platform/host/pointing_device.h>
 
-#include <brimsett/platform/bios.h>
+#include <brimsett/platform/host/host_services.h>
+#include <brimsett/platform/machine.h>
 
 namespace brimsett {
 
@@ -9,18 +10,24 @@ namespace {
 PointingDeviceHandler installed_handler = nullptr;
 bool enabled = false;
 
-}  // namespace
-
-void pointing_device_reset() {
+void reset() {
     enabled = false;
 }
-void pointing_device_set_packet_size(uint8_t) {}  // packets are always 3 bytes
-void pointing_device_set_handler(PointingDeviceHandler handler) {
+void set_packet_size(uint8_t) {}  // packets are always 3 bytes
+void set_handler(PointingDeviceHandler handler) {
     installed_handler = handler;
 }
-void pointing_device_set_sample_rate(uint8_t) {}  // host events come as they come
-void pointing_device_set_enabled(uint8_t on) {
+void set_sample_rate(uint8_t) {}  // host events come as they come
+void set_enabled(uint8_t on) {
     enabled = on != 0;
+}
+
+}  // namespace
+
+const PointingDeviceServices& host_pointing_device() {
+    static const PointingDeviceServices device = {reset, set_packet_size, set_handler,
+                                                  set_sample_rate, set_enabled};
+    return device;
 }
 
 bool pointing_device_listening() {

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
-#include <brimsett/platform/desktop.h>
-#include <brimsett/platform/dos.h>
+#include <brimsett/platform/dos_files.h>
 #include <brimsett/platform/host/frame.h>
+#include <brimsett/platform/host/host_services.h>
 #include <brimsett/platform/host/key_bytes.h>
 #include <brimsett/platform/host/pointer_packets.h>
 #include <brimsett/platform/host/pointing_device.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/platform/video_card.h>
 
 namespace brimsett {
@@ -400,13 +400,15 @@ void toggle_fullscreen() {
     desktop.needs_present = true;
 }
 
+void end_program(int status);
+
 // Closing the window, SIGINT and SIGTERM ask the program to end. Before the application has said
 // how, the program simply ends.
 void request_close() {
     if (desktop.close_handler != nullptr)
         desktop.close_handler();
     else
-        exit_program(0);
+        end_program(0);
 }
 
 // Every host event the machine cares about is turned into machine input here.
@@ -511,26 +513,23 @@ void on_bios_call(const char*) {
     start_host_video();
 }
 
-// Installed before main: the host's video starts with the first BIOS call.
-// SIGINT and SIGTERM are caught from the start too, not only once the host
-// library is up: during start-up (the font alone takes a while to read) their
-// default action would kill the program outright. Their handler only notes
-// the request; the first gathering of host events acts on it as on closing
-// the window, so the program ends as Exit ends it. Once the host library is
-// up its own handlers take over (start_host_library).
-const bool hooks_installed = [] {
+// As the machine is installed: the host's video starts with the first BIOS
+// call. SIGINT and SIGTERM are caught from the start too, not only once the
+// host library is up: during start-up (the font alone takes a while to read)
+// their default action would kill the program outright. Their handler only
+// notes the request; the first gathering of host events acts on it as on
+// closing the window, so the program ends as Exit ends it. Once the host
+// library is up its own handlers take over (start_host_library).
+void start() {
     set_bios_call_hook(on_bios_call);
     set_mode_change_hook(on_mode_change);
     std::signal(SIGINT, note_termination);
     std::signal(SIGTERM, note_termination);
-    return true;
-}();
-
-}  // namespace
+}
 
 // ---- Console, interrupt 21h -----------------------------------------------------------
 
-uint8_t console_key_waiting() {
+uint8_t key_waiting() {
     start_host_video();
     if (desktop.available && SDL_GetTicks64() != desktop.last_pump_ms) {
         pump_events();
@@ -539,7 +538,7 @@ uint8_t console_key_waiting() {
     return desktop.console.empty() ? 0x00 : 0xFF;
 }
 
-uint8_t console_read_byte() {
+uint8_t read_byte() {
     start_host_video();
     if (!desktop.available && desktop.console.empty()) {
         // Without a window the terminal is the console.
@@ -562,18 +561,18 @@ uint8_t console_read_byte() {
 
 // ---- Desktop ----------------------------------------------------------------------------
 
-void set_close_handler(CloseHandler handler) {
+void keep_close_handler(CloseHandler handler) {
     desktop.close_handler = handler;
 }
 
-void set_desktop_title(const char* title) {
+void keep_title(const char* title) {
     desktop.title = title;
 }
 
 // Blocks with no timeout when no present is held back and the machine has
 // taken all the host input there was: the program then costs nothing until
 // the user does something.
-void idle_wait() {
+void idle() {
     start_host_video();
     if (!desktop.available) return;
     int present_due_ms = present_if_changed();
@@ -581,8 +580,37 @@ void idle_wait() {
     desktop.input_handed_over = false;
 }
 
+// ---- Exit ---------------------------------------------------------------------------
+
+// The program ends as the host's C library ends it.
+void end_program(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+}  // namespace
+
+const MachineServices& sdl_machine() {
+    static const MachineServices machine = [] {
+        MachineServices m{};
+        m.name = "sdl";
+        m.start = start;
+        m.video = video_card_bios();
+        m.pointing_device = host_pointing_device();
+        m.console = {key_waiting, read_byte};
+        m.files = dos_files();
+        m.calendar_seconds = host_calendar_seconds;
+        m.heap = host_heap();
+        m.write_standard_output = host_write_standard_output;
+        m.exit_program = end_program;
+        m.desktop = {keep_title, keep_close_handler, idle};
+        return m;
+    }();
+    return machine;
+}
+
 bool desktop_window_shown() {
-    (void)hooks_installed;
     return desktop.shown;
 }
 

@@ -1,11 +1,16 @@
-// What the desktop backend shows, for its own suites and for diagnostics.
-// The machine services themselves are declared in platform/bios.h, dos.h
-// and desktop.h.
+// The desktop backend: its machine, which a program installs at start
+// (install_machine(sdl_machine())), and what it shows, for its own suites
+// and for diagnostics.
 #pragma once
 
 #include <cstdint>
 
 namespace brimsett {
+
+struct MachineServices;
+
+// The machine of a window of SDL2 on the desktop.
+const MachineServices& sdl_machine();
 
 // True while a VESA mode is set and the window is on the desktop.
 bool desktop_window_shown();

@@ -8,6 +8,8 @@
 // the console's waiting read, which yield to it (ASYNCIFY). What arrives is
 // queued and handed on in the main flow as the program resumes, packets to
 // the installed handler and keys to the console.
+#include <brimsett/platform/web/page.h>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,12 +17,12 @@
 #include <deque>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
-#include <brimsett/platform/desktop.h>
-#include <brimsett/platform/dos.h>
+#include <brimsett/platform/dos_files.h>
 #include <brimsett/platform/host/frame.h>
+#include <brimsett/platform/host/host_services.h>
 #include <brimsett/platform/host/pointer_packets.h>
 #include <brimsett/platform/host/pointing_device.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/platform/video_card.h>
 #include <brimsett/platform/web/browser_keys.h>
 
@@ -175,11 +177,11 @@ void wait_for_host() {
     take_host_input();
 }
 
-const bool hooks_installed = [] {
+// As the machine is installed: the page starts with the first BIOS call.
+void start() {
     set_bios_call_hook(on_bios_call);
     set_mode_change_hook(on_mode_change);
-    return true;
-}();
+}
 
 }  // namespace
 
@@ -201,14 +203,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
 
 namespace brimsett {
 
+namespace {
+
 // ---- Console, interrupt 21h -----------------------------------------------------------
 
-uint8_t console_key_waiting() {
-    (void)hooks_installed;
+uint8_t key_waiting() {
     return page.console.empty() ? 0x00 : 0xFF;
 }
 
-uint8_t console_read_byte() {
+uint8_t read_byte() {
     start_page();
     while (page.console.empty()) wait_for_host();
     uint8_t byte = page.console.front();
@@ -226,15 +229,15 @@ uint8_t console_read_byte() {
 // Closing the tab ends the page at once, with nothing left to do: the record
 // is kept in the browser's storage as each write completes. So the page
 // never asks the program to end, and the handler is not needed.
-void set_close_handler(CloseHandler) {}
+void keep_close_handler(CloseHandler) {}
 
 // The program's name becomes the page's title, which the browser shows on
 // the tab.
-void set_desktop_title(const char* title) {
+void keep_title(const char* title) {
     page_set_title(title);
 }
 
-void idle_wait() {
+void idle() {
     start_page();
     wait_for_host();
 }
@@ -243,11 +246,32 @@ void idle_wait() {
 
 // The page shows what the program printed in place of the canvas; the
 // program, its stack and its memory stay as they are, never resumed.
-void exit_program(int status) {
+void end_program(int status) {
     std::fflush(stdout);
     page_end(status);
     page_halt();
     __builtin_unreachable();
+}
+
+}  // namespace
+
+const MachineServices& web_machine() {
+    static const MachineServices machine = [] {
+        MachineServices m{};
+        m.name = "web";
+        m.start = start;
+        m.video = video_card_bios();
+        m.pointing_device = host_pointing_device();
+        m.console = {key_waiting, read_byte};
+        m.files = dos_files();
+        m.calendar_seconds = host_calendar_seconds;
+        m.heap = host_heap();
+        m.write_standard_output = host_write_standard_output;
+        m.exit_program = end_program;
+        m.desktop = {keep_title, keep_close_handler, idle};
+        return m;
+    }();
+    return machine;
 }
 
 }  // namespace brimsett

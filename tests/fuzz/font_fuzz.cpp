@@ -9,11 +9,19 @@
 #include <vector>
 
 #include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/rect_list.h>
 
 using namespace brimsett;
+
+// The readers run on the test double's machine.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    install_machine(fake_machine());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");

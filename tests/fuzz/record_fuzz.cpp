@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
+
 #include "game/record.h"
 
+using namespace brimsett;
 using namespace tarvolin;
+
+// The readers run on the test double's machine.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    install_machine(fake_machine());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");

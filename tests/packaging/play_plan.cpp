@@ -36,6 +36,7 @@
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/widgets/framed_window.h>
 #include <brimsett/widgets/menu.h>
 #include <brimsett/win/paint.h>
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
+    install_machine(fake_machine());
     fake_set_clock(static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)));
     start_up();
     if (argc == 3) save_bmp(screen_bitmap(), argv[2]);

@@ -1,6 +1,7 @@
-// Runs the tests of one process inside a fresh temporary directory, so that
-// the files a test writes (record.txt, screen.bmp, fixtures) never meet those
-// of another test or of the source tree.
+// Runs the tests of one process on the test double's machine, inside a
+// fresh temporary directory, so that the files a test writes (record.txt,
+// screen.bmp, fixtures) never meet those of another test or of the source
+// tree.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include <system_error>
 #include <unistd.h>
 
+#include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
+
 namespace brimsett {
 
 }  // namespace brimsett
@@ -16,6 +20,7 @@ namespace brimsett {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    brimsett::install_machine(brimsett::fake_machine());
 
     std::string pattern = (std::filesystem::temp_directory_path() / "tarvolin-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {

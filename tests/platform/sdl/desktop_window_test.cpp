@@ -24,17 +24,22 @@
 #include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/platform/video_card.h>
 
 namespace brimsett {
 
 namespace {
 
-// Every process of this suite runs without a display. The backend starts
-// with the first BIOS call, so a test may still choose another driver first.
+// Every process of this suite runs on the desktop machine without a
+// display. The backend starts with the first BIOS call, so a test may still
+// choose another driver first.
 class NoDisplay : public testing::Environment {
    public:
-    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        install_machine(sdl_machine());
+    }
 };
 testing::Environment* const no_display = testing::AddGlobalTestEnvironment(new NoDisplay);
 

@@ -13,6 +13,8 @@
 
 #include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
+#include <brimsett/platform/machine.h>
+#include <brimsett/platform/sdl/desktop_window.h>
 
 // Under LeakSanitizer: libdbus, which SDL's X11 video brings up, keeps
 // allocations of its own to the end. The backend's own leaks are found by
@@ -30,6 +32,7 @@ namespace {
 class OwnXServer : public testing::Environment {
    public:
     void SetUp() override {
+        install_machine(sdl_machine());
         // Xvfb writes the display number it chose into a file, as the
         // whole-program tests have it do.
         char name[] = "/tmp/tarvolin-x-display-XXXXXX";
