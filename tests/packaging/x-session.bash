@@ -28,20 +28,13 @@ stop_x_session() {
     return 0
 }
 
-# Starts Xvfb on a display number of its choosing and exports DISPLAY. 1280 ×
-# 1024 fits the 640 × 480 picture twice, so the window opens at scale 2 and
-# the pointer's mapping to logical pixels is exercised.
+# Starts the tests' X server (scripts/x-server) and exports its DISPLAY.
+# 1280 × 1024 fits the 640 × 480 picture twice, so the window opens at scale
+# 2 and the pointer's mapping to logical pixels is exercised.
 start_xvfb() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    exec 4< <("$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-server" 1280x1024 2>"$work/xvfb.log")
     xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(head -n1 "$work/display")"
+    read -r -t 20 -u 4 DISPLAY || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY
 }
 

@@ -27,41 +27,38 @@ namespace brimsett {
 
 namespace {
 
-// Starts Xvfb on a display number of its choosing for the process and points
-// the backend at it; the server ends with the process's tests.
+// Starts the tests' X server (scripts/x-server, which picks a display
+// number of its own) for the process and points the backend at it; the
+// server ends with the process's tests.
 class OwnXServer : public testing::Environment {
    public:
     void SetUp() override {
         install_machine(sdl_machine());
-        // Xvfb writes the display number it chose into a file, as the
-        // whole-program tests have it do.
-        char name[] = "/tmp/tarvolin-x-display-XXXXXX";
-        int number_file = mkstemp(name);
-        if (number_file < 0) return;
-        unlink(name);
+        int display_pipe[2];
+        if (pipe(display_pipe) != 0) return;
         server_ = fork();
         if (server_ == 0) {
-            std::string fd = std::to_string(number_file);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
+            dup2(display_pipe[1], STDOUT_FILENO);
+            close(display_pipe[0]);
+            close(display_pipe[1]);
+            execl(X_SERVER_SCRIPT, X_SERVER_SCRIPT, "1280x1024", static_cast<char*>(nullptr));
+            _exit(126);
         }
-        std::string number;
-        for (int i = 0; i < 300 && number.empty(); ++i) {
+        close(display_pipe[1]);
+        // The script prints the display once the server takes connections,
+        // and gives up by itself after a while.
+        std::string display;
+        char c;
+        while (server_ > 0 && read(display_pipe[0], &c, 1) == 1 && c != '\n') display += c;
+        close(display_pipe[0]);
+        if (display.empty()) {
             int status = 0;
-            if (server_ < 0 || waitpid(server_, &status, WNOHANG) != 0) {
-                installed_ = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
-                server_ = -1;
-                break;
-            }
-            char text[16] = {};
-            ssize_t got = pread(number_file, text, sizeof text - 1, 0);
-            if (got > 0 && text[got - 1] == '\n') number.assign(text, text + got - 1);
-            if (number.empty()) usleep(20000);
+            if (server_ > 0) waitpid(server_, &status, 0);
+            installed_ = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+            server_ = -1;
+            return;
         }
-        close(number_file);
-        if (number.empty()) return;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         running_ = true;
     }
