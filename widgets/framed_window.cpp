@@ -197,6 +197,9 @@ void framed_window_handler(void* data, uint16_t code, void* param) {
             if (Window* parent = window_parent(framed_window); parent != nullptr)
                 attach_window(framed_window, parent);
             break;
+        case MSG_DESTROY:
+            heap_release(framed_window->data);
+            break;
         default:
             break;
     }
@@ -215,6 +218,10 @@ void title_bar_handler(void* data, uint16_t code, void* param) {
         draw_frame(context, 0, 0, title_bar->width, title_bar->height, look);
         draw_text(context, left_thickness(look), top_thickness(look),
                   static_cast<const char*>(title_bar->data), system_font(), BLACK_INDEX);
+        return;
+    }
+    if (code == MSG_DESTROY) {
+        heap_release(title_bar->data);
         return;
     }
     if (framed_window == nullptr) return;

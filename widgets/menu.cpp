@@ -3,6 +3,7 @@
 #include <brimsett/widgets/menu.h>
 
 #include <brimsett/gfx/bitmap.h>
+#include <brimsett/platform/dos.h>
 #include <brimsett/widgets/framed_window.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/draw_context.h>
@@ -192,6 +193,11 @@ void menu_handler(void* data, uint16_t code, void* param) {
                 send_message(menu_record->selected->handlers, MSG_MENU_CLOSE, param);
             if (menu_record->is_bar == 0) detach_window(menu);
             break;
+        case MSG_DESTROY:
+            if (open_bar == menu) open_bar = nullptr;
+            if (last_closed_bar == menu) last_closed_bar = nullptr;
+            heap_release(menu_record);
+            break;
         default:
             break;
     }
@@ -254,6 +260,11 @@ void menu_item_handler(void* data, uint16_t code, void* param) {
             send_message(top_menu(menu)->handlers, MSG_MENU_CLOSE, nullptr);
             open_bar = nullptr;
             send_message(item->handlers, MSG_COMMAND, nullptr);
+            break;
+        case MSG_DESTROY:
+            // The pull-down is the item's, though it is no child of it.
+            if (item_record->submenu != nullptr) destroy_window_tree(item_record->submenu);
+            heap_release(item_record);
             break;
         default:
             break;

@@ -141,6 +141,10 @@ void label_handler(void* data, uint16_t code, void* param) {
         draw_text(context, 0, 0, label_record->text, label_record->font, label_record->colour);
     } else if (is_pointer_message(code)) {
         relocate_to_parent(label, code, param);
+    } else if (code == MSG_DESTROY) {
+        LabelData* label_record = label_data(label);
+        heap_release(label_record->text);
+        heap_release(label_record);
     }
 }
 

@@ -85,6 +85,9 @@ void push_button_handler(void* data, uint16_t code, void* param) {
             }
             set_capture(nullptr);
             break;
+        case MSG_DESTROY:
+            if (pressed_button == button) pressed_button = nullptr;
+            break;
         default:
             break;
     }

@@ -19,6 +19,10 @@ struct Delivery {
 static Delivery* deliveries = nullptr;
 
 int16_t add_handler(Window* window, int16_t priority, MessageHandler handler) {
+    return add_handler(window, priority, handler, window);
+}
+
+int16_t add_handler(Window* window, int16_t priority, MessageHandler handler, void* data) {
     HandlerNode** link = &window->handlers;
     while (*link != nullptr && (*link)->priority <= priority) {
         // A taken priority goes to the new node's predecessor; the bumped
@@ -28,7 +32,7 @@ int16_t add_handler(Window* window, int16_t priority, MessageHandler handler) {
     }
     auto* node = static_cast<HandlerNode*>(xalloc(sizeof(HandlerNode)));
     node->handler = handler;
-    node->data = window;
+    node->data = data;
     node->priority = priority;
     node->next = *link;
     *link = node;
@@ -63,6 +67,28 @@ void remove_handler(Window* window, int16_t priority) {
         }
         if (!called) heap_release(node);
         return;
+    }
+}
+
+void remove_all_handlers(Window* window) {
+    HandlerNode* node = window->handlers;
+    window->handlers = nullptr;
+    while (node != nullptr) {
+        HandlerNode* following = node->next;
+        bool called = false;
+        for (Delivery* delivery = deliveries; delivery != nullptr; delivery = delivery->outer) {
+            if (delivery->calling == nullptr) continue;
+            if (delivery->calling == node) {
+                delivery->calling_removed = true;
+                called = true;
+            }
+            // A delivery going on from the node before this one, or from a
+            // node removed during its call, stops here: nothing of the chain
+            // is called any more.
+            if (delivery->calling->next == node) delivery->calling->next = nullptr;
+        }
+        if (!called) heap_release(node);
+        node = following;
     }
 }
 

@@ -1,6 +1,8 @@
 // The message queue and the translation of pointer records into messages.
 #include <brimsett/win/message.h>
 
+#include <cstring>
+
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/draw_context.h>
@@ -88,6 +90,40 @@ void translate_pointer_events() {
             }
             last_buttons = a.buttons;
         }
+    }
+}
+
+static bool in_chain_of(const Window* window, const HandlerNode* node) {
+    for (const HandlerNode* n = window->handlers; n != nullptr; n = n->next) {
+        if (n == node) return true;
+    }
+    return false;
+}
+
+// The queue is the main flow's alone, so its items can be changed in place
+// between the two offsets.
+void retarget_messages_of(Window* window) {
+    if (messages == nullptr) return;
+    translate_pointer_events();
+    int16_t end = messages->write_offset.load();
+    for (int16_t at = messages->read_offset.load(); at != end;) {
+        Message message;
+        std::memcpy(&message, messages->buffer + at, sizeof message);
+        auto* event = static_cast<MouseEvent*>(message.param);
+        bool pointer = message.code == MSG_BUTTON_DOWN || message.code == MSG_BUTTON_UP ||
+                       message.code == MSG_MOUSE_MOVE;
+        if (pointer && event != nullptr && event->window == window) {
+            event->window = pointer_target(event->screen_x, event->screen_y);
+            event->x = event->screen_x;
+            event->y = event->screen_y;
+            screen_to_window(event->window, &event->x, &event->y);
+            message.chain = event->window->handlers;
+        } else if (message.chain != nullptr && in_chain_of(window, message.chain)) {
+            message.chain = nullptr;
+        }
+        std::memcpy(messages->buffer + at, &message, sizeof message);
+        at = static_cast<int16_t>(at + messages->item_size);
+        if (at >= messages->buffer_size) at = static_cast<int16_t>(at - messages->buffer_size);
     }
 }
 

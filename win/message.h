@@ -39,6 +39,14 @@ void post_activate(Window* window);
 // Turns every waiting pointer record into pointer messages.
 void translate_pointer_events();
 
+// For a window about to be released, once it is out of the tree and before
+// its handler nodes go: pointer input still waiting is translated first;
+// then each waiting pointer message that names the window is tied to the
+// window under its position now, as its record would have been, and every
+// other message for the window's chain (posted to any of its nodes) is left
+// for no chain, delivered to nobody.
+void retarget_messages_of(Window* window);
+
 // Translates waiting pointer input, releases the parameter of the message
 // taken last, and hands out the oldest message: 1, or 0 when none waits (the
 // last message's parameter then stays valid).

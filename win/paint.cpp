@@ -4,6 +4,7 @@
 
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/memory.h>
+#include <brimsett/win/message.h>
 #include <brimsett/win/rect_list.h>
 
 namespace brimsett {
@@ -12,7 +13,7 @@ namespace brimsett {
 
 namespace {
 
-enum class ChangeKind { attach_front, attach_behind, detach, move, show, destroy };
+enum class ChangeKind { attach_front, attach_behind, detach, move, show, destroy, destroy_tree };
 
 // A window change asked for by a handler while it was being painted, kept
 // until the painting has finished.
@@ -80,6 +81,9 @@ static void run_pending_changes() {
                 break;
             case ChangeKind::destroy:
                 destroy_window(change.window);
+                break;
+            case ChangeKind::destroy_tree:
+                destroy_window_tree(change.window);
                 break;
         }
     }
@@ -331,9 +335,27 @@ void destroy_window(Window* window) {
     unlink_window(window);
     while (window->first_child != nullptr) unlink_window(window->first_child);
     retie_pointer_records(window);
+    retarget_messages_of(window);
     if (get_capture() == window) set_capture(nullptr);
     drop_pending_changes_of(window);
+    send_message(window->handlers, MSG_DESTROY, window);
+    remove_all_handlers(window);
     heap_release(window);
+    end_change();
+}
+
+// The window leaves the screen first, in one repaint; its descendants are
+// then out of the tree, and go before it, deepest first.
+void destroy_window_tree(Window* window) {
+    if (window == root_window()) return;
+    if (defer_change(ChangeKind::destroy_tree, window)) return;
+    begin_change();
+    detach_window(window);
+    while (Window* child = window->first_child) {
+        unlink_window(child);
+        destroy_window_tree(child);
+    }
+    destroy_window(window);
     end_change();
 }
 

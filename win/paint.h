@@ -75,9 +75,16 @@ void move_window(Window* window, int16_t x, int16_t y, int16_t width, int16_t he
 // Sets the visible flag and repaints.
 void show_window(Window* window, uint16_t visible);
 // Detaches the window, unlinks its children (they stay, unattached), ties
-// the waiting pointer records that name it to the windows now under them,
-// clears the capture if the window holds it, and releases the record; its
-// handler nodes and data stay with their owners. The root is never destroyed.
+// the waiting pointer records and pointer messages that name it to the
+// windows now under them, leaves the other messages waiting for its chain to
+// nobody, and clears the capture if the window holds it. Then its chain gets
+// MSG_DESTROY, on which each handler releases what it owns (the widgets of
+// the toolkit their records), and its handler nodes and record are
+// released. The root is never destroyed.
 void destroy_window(Window* window);
+// destroy_window of the window and of every window in its subtree, as a
+// widget made of several windows (a push button and its content, a framed
+// window and its bars) goes as a whole.
+void destroy_window_tree(Window* window);
 
 }  // namespace brimsett

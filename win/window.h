@@ -24,6 +24,10 @@ constexpr uint16_t MSG_COMMAND = 207;           // param: null
 constexpr uint16_t MSG_CHILD_ATTACHED = 210;    // param: the child window
 constexpr uint16_t MSG_CHILD_RAISED = 211;      // param: null
 constexpr uint16_t MSG_CHILD_DETACHED = 212;    // param: the child window
+// Sent to a window's chain by destroy_window, the window already out of the
+// tree, just before its handler nodes and its record are released: each
+// handler releases what it owns (a widget its record, a handler its data).
+constexpr uint16_t MSG_DESTROY = 213;  // param: the window
 
 // The pointer range: while a capture is set, the main loop delivers these
 // codes to the capture window's chain instead of their own.
@@ -32,15 +36,17 @@ constexpr uint16_t MSG_POINTER_LAST = 206;
 
 // ---- Records ---------------------------------------------------------------
 
-// data: for handlers added with add_handler, the window that holds the chain.
-// The meaning of param depends on code (table above). No result.
+// data: what the handler was added with (add_handler), as a rule the window
+// that holds the chain. The meaning of param depends on code (table above).
+// No result.
 using MessageHandler = void (*)(void* data, uint16_t code, void* param);
 
 // One handler of a window's chain. A chain is in ascending priority, no two
 // nodes with the same priority.
 struct HandlerNode {
     MessageHandler handler;
-    void* data;  // first argument of the call: the window whose chain holds the node
+    void* data;  // first argument of the call: the window whose chain holds the node, or
+                 // the handler's own data
     int16_t priority;
     HandlerNode* next;
 };
@@ -148,8 +154,17 @@ void retie_pointer_records(Window* window);
 // it got: a priority already taken is bumped past the nodes holding it, so
 // handlers added at the same priority run in the order they were added.
 int16_t add_handler(Window* window, int16_t priority, MessageHandler handler);
+// The same, with data of the handler's own in place of the window as the
+// first argument of every call: a program's state travels with its handler
+// instead of living in globals. The data stays the caller's; a handler that
+// owns it releases it on MSG_DESTROY.
+int16_t add_handler(Window* window, int16_t priority, MessageHandler handler, void* data);
 // Removes and releases the node of exactly this priority, if any.
 void remove_handler(Window* window, int16_t priority);
+// Removes and releases every node of the window's chain. A node whose
+// handler is running is released once its call returns, and no node of the
+// chain is called after it.
+void remove_all_handlers(Window* window);
 // Calls every handler of the chain (a window's handlers field) in order.
 void send_message(HandlerNode* chain, uint16_t code, void* param);
 

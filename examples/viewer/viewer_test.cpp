@@ -115,6 +115,21 @@ TEST_F(ViewerTest, TheGripResizesTheWindow) {
     EXPECT_EQ(client->width, width + 40) << "a smaller picture keeps the size the grip gave";
 }
 
+// Each switch releases the picture shown and its window, handler node
+// included, and makes them again for the next file. Five hundred on and
+// five hundred back end on the picture they started from, with every block
+// of the way given back. One round first, so that the message label holds
+// its longest text and the loop a pointer message's event, as they do after.
+TEST_F(ViewerTest, AThousandSwitchesLeaveTheHeapAsItWas) {
+    for (int i = 0; i < 3; ++i) click_window(viewer_.next);
+    std::size_t before = fake_heap_bytes();
+    for (int i = 0; i < 500; ++i) click_window(viewer_.next);
+    for (int i = 0; i < 500; ++i) click_window(viewer_.previous);
+    EXPECT_STREQ(title(), "B.BMP");
+    EXPECT_TRUE(screen_shows(second_));
+    EXPECT_EQ(fake_heap_bytes(), before);
+}
+
 TEST(ViewerOfNoPictures, SaysSoInItsWindow) {
     ExampleFolder folder;
     std::filesystem::create_directory("empty");

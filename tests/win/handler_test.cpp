@@ -198,6 +198,70 @@ TEST_F(Handlers, ANodeRemovedByANestedDeliveryOutlivesTheOuterCall) {
     EXPECT_EQ(priorities(subject), (std::vector<int>{1}));
 }
 
+// ---- A handler's own data ---------------------------------------------------
+
+void counts_into(void* data, uint16_t code, void*) {
+    if (code == MSG_COMMAND) ++*static_cast<int*>(data);
+}
+
+// Two windows share one handler, each with a count of its own; the window's
+// own handlers keep the window as their data.
+TEST_F(Handlers, AHandlerAddedWithDataGetsThatDataInPlaceOfTheWindow) {
+    Window* first = new_window();
+    Window* second = new_window();
+    int first_count = 0, second_count = 0;
+    expected_data = first;
+    add_handler(first, 0, recorder<'w'>);
+    EXPECT_EQ(add_handler(first, 0, counts_into, &first_count), 1);
+    add_handler(second, 0, counts_into, &second_count);
+    send_message(first->handlers, MSG_COMMAND, nullptr);
+    send_message(first->handlers, MSG_COMMAND, nullptr);
+    send_message(second->handlers, MSG_COMMAND, nullptr);
+    EXPECT_EQ(first_count, 2);
+    EXPECT_EQ(second_count, 1);
+    EXPECT_TRUE(data_matched);
+}
+
+// ---- Removing the whole chain -------------------------------------------------
+
+void removes_all(void* data, uint16_t code, void* param) {
+    recorder<'r'>(data, code, param);
+    remove_all_handlers(subject);
+}
+
+void sends_and_then_removes_all(void* data, uint16_t code, void* param) {
+    recorder<'s'>(data, code, param);
+    if (code == 1) send_message(subject->handlers, 2, param);
+    if (code == 2) remove_all_handlers(subject);
+}
+
+// The nodes behind the running one are released at once and never called;
+// the running one goes when its call returns (the address sanitizer sees any
+// read of a released node).
+TEST_F(Handlers, RemovingAllFromInsideTheChainStopsTheDelivery) {
+    subject = new_window();
+    expected_data = subject;
+    add_handler(subject, 0, recorder<'a'>);
+    add_handler(subject, 0, removes_all);
+    add_handler(subject, 0, recorder<'c'>);
+    send_message(subject->handlers, 1, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a 1", "r 1"}));
+    EXPECT_EQ(subject->handlers, nullptr);
+}
+
+TEST_F(Handlers, RemovingAllFromANestedDeliveryStopsTheOuterOneToo) {
+    subject = new_window();
+    expected_data = subject;
+    add_handler(subject, 0, sends_and_then_removes_all);
+    add_handler(subject, 0, recorder<'b'>);
+    send_message(subject->handlers, 1, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s 1", "s 2"}));
+    EXPECT_EQ(subject->handlers, nullptr);
+    add_handler(subject, 0, recorder<'n'>);
+    send_message(subject->handlers, 3, nullptr);
+    EXPECT_EQ(calls.back(), "n 3");
+}
+
 }  // namespace
 
 }  // namespace brimsett

@@ -297,6 +297,27 @@ TEST_F(MessageQueue, GetPointerMessageDeliversOtherMessagesOnTheWay) {
     EXPECT_EQ(delivered, (std::vector<uint16_t>{MSG_COMMAND}));
 }
 
+// Once W is out of the tree, what still waits for it must not lead to its
+// record or its nodes: a command posted to any node of its chain goes to no
+// chain, the input over it goes to the root now under that spot, and the
+// messages for others stay as they were.
+TEST_F(MessageQueue, RetargetingForAGoneWindowLeavesNothingLeadingToIt) {
+    add_handler(w, 0, ignore);
+    post_message(w->handlers->next, MSG_COMMAND, nullptr, nullptr);
+    post_message(e->handlers, MSG_COMMAND, nullptr, nullptr);
+    pointer_to(150, 160);  // over W, beside C
+    unlink_window(w);
+    retarget_messages_of(w);
+    std::vector<Taken> taken = take_messages();
+    ASSERT_EQ(codes(taken), (std::vector<uint16_t>{MSG_COMMAND, MSG_COMMAND, MSG_MOUSE_MOVE}));
+    EXPECT_EQ(taken[0].chain, nullptr);
+    EXPECT_EQ(taken[1].chain, e->handlers);
+    EXPECT_EQ(taken[2].chain, root->handlers);
+    EXPECT_EQ(taken[2].event.window, root);
+    EXPECT_EQ(taken[2].event.x, 150);
+    EXPECT_EQ(taken[2].event.y, 160);
+}
+
 }  // namespace
 
 }  // namespace brimsett

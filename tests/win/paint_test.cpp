@@ -53,14 +53,6 @@ std::vector<int> paint_counts(SCREEN_WIDTH* SCREEN_HEIGHT);
 // Windows live until the program ends; those a test leaves outside the tree
 // stay reachable from here.
 std::vector<Window*>* all_windows = new std::vector<Window*>;
-// A destroyed window leaves its handler nodes to whoever holds its chain.
-std::vector<HandlerNode*>* chains_of_destroyed = new std::vector<HandlerNode*>;
-
-void destroy(Window* window) {
-    chains_of_destroyed->push_back(window->handlers);
-    destroy_window(window);
-}
-
 std::vector<Box> boxes_of(const Rect* list) {
     std::vector<Box> boxes;
     for (const Rect* r = list; r != nullptr; r = r->next) {
@@ -546,7 +538,7 @@ TEST_F(Painting, DestroyingDetachesAndLeavesNoLinksToTheRecord) {
     forget_messages();
 
     colours.erase(window);  // its handler must not be called once it is gone
-    destroy(window);
+    destroy_window(window);
     EXPECT_TRUE(same_area(painted_by(desktop), {{100, 100, 80, 60}}));
     EXPECT_EQ(received.back().code, MSG_CHILD_DETACHED);
     EXPECT_EQ(get_capture(), nullptr);
@@ -564,7 +556,7 @@ TEST_F(Painting, DestroyingDetachesAndLeavesNoLinksToTheRecord) {
     Window* loose = test_window(0, 0, 10, 10);
     Window* behind = test_window(0, 0, 10, 10);
     link_behind(behind, loose);
-    destroy(behind);
+    destroy_window(behind);
     EXPECT_EQ(loose->next, nullptr);
 
     destroy_window(root_window());
@@ -616,7 +608,7 @@ void destroying_painter(void* data, uint16_t code, void* param) {
         Window* doomed = destroyed_while_painting;
         destroyed_while_painting = nullptr;
         colours.erase(doomed);
-        destroy(doomed);
+        destroy_window(doomed);
     }
 }
 
