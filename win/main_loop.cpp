@@ -5,6 +5,7 @@
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/win/keyboard.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/window.h>
 
@@ -33,9 +34,11 @@ void close_posts_command(Window* window) {
     set_close_handler(post_close_command);
 }
 
-// Acts on the scan code of an extended key.
-static void handle_extended_key(uint8_t scan_code) {
-    switch (scan_code) {
+void standard_key_handler(void*, uint16_t code, void* param) {
+    if (code != MSG_KEY) return;
+    auto* key = static_cast<KeyEvent*>(param);
+    if (key->character != 0) return;
+    switch (key->scan_code) {
         case SCAN_F1:
             save_bmp(screen_bitmap(), SCREEN_SHOT_FILE);
             break;
@@ -52,7 +55,29 @@ static void handle_extended_key(uint8_t scan_code) {
             move_pointer(0, 1, 0, 0);
             break;
         default:
-            break;
+            return;
+    }
+    key->taken = 1;
+}
+
+static MessageHandler default_key_handler = standard_key_handler;
+static void* default_key_data = nullptr;
+
+void set_default_key_handler(MessageHandler handler, void* data) {
+    default_key_handler = handler;
+    default_key_data = data;
+}
+
+void dispatch_message(HandlerNode* chain, uint16_t code, void* param) {
+    // A press a program posts itself may come without its event.
+    if (code == MSG_BUTTON_DOWN && param != nullptr) {
+        focus_on_press(static_cast<MouseEvent*>(param)->window);
+    }
+    Window* capture = get_capture();
+    if (capture != nullptr && code >= MSG_POINTER_FIRST && code <= MSG_POINTER_LAST) {
+        send_message(capture->handlers, code, param);
+    } else {
+        send_message(chain, code, param);
     }
 }
 
@@ -64,12 +89,7 @@ static int16_t turn(bool* idled) {
     void* param;
     int16_t took_message = get_message(&chain, &code, &param);
     if (took_message != 0) {
-        Window* capture = get_capture();
-        if (capture != nullptr && code >= MSG_POINTER_FIRST && code <= MSG_POINTER_LAST) {
-            send_message(capture->handlers, code, param);
-        } else {
-            send_message(chain, code, param);
-        }
+        dispatch_message(chain, code, param);
         if (quit_requested != 0) return 0;
     }
 
@@ -80,8 +100,13 @@ static int16_t turn(bool* idled) {
         }
         return 1;
     }
-    uint8_t byte = console_read_byte();
-    if (byte == 0) handle_extended_key(console_read_byte());
+    KeyEvent key{console_read_byte(), 0, 0};
+    if (key.character == 0) key.scan_code = console_read_byte();
+    deliver_key(&key);
+    if (key.taken == 0 && default_key_handler != nullptr) {
+        default_key_handler(default_key_data, MSG_KEY, &key);
+    }
+    if (quit_requested != 0) return 0;
     return 1;
 }
 

@@ -4,22 +4,28 @@
 
 #include <cstdint>
 
+#include <brimsett/win/keyboard.h>
+#include <brimsett/win/window.h>
+
 namespace brimsett {
 
-struct Window;
+// ---- Keys no window takes -------------------------------------------------------
 
-// ---- Keyboard ----------------------------------------------------------------
-
-// Scan codes of the extended keys the loop acts on; any other key is ignored.
-// F1 writes the whole screen to SCREEN_SHOT_FILE; each arrow moves the
-// pointer by one pixel and reports both buttons up.
-constexpr uint8_t SCAN_F1 = 0x3B;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_DOWN = 0x50;
-
+// The main loop hands every key it reads to the focus window (keyboard.h).
+// A key that no window takes goes to the loop's default answer, a handler
+// called as handler (data, MSG_KEY, KeyEvent). A program keeps the standard
+// one or sets its own, which may call standard_key_handler for the keys it
+// leaves alone.
 constexpr const char* SCREEN_SHOT_FILE = "screen.bmp";
+
+// The standard answer, the one set at start: F1 writes the whole screen to
+// SCREEN_SHOT_FILE; each arrow moves the pointer by one pixel and reports
+// both buttons up; every other key does nothing. Marks the keys it acts on
+// as taken.
+void standard_key_handler(void* data, uint16_t code, void* param);
+// Makes handler, with data as its first argument, the default answer; a
+// null handler drops the keys no window takes.
+void set_default_key_handler(MessageHandler handler, void* data);
 
 // ---- The loop ------------------------------------------------------------------
 
@@ -29,15 +35,20 @@ constexpr const char* SCREEN_SHOT_FILE = "screen.bmp";
 // is not read.
 void run_main_loop();
 // One turn: at most one message, then at most one key.
-//   1. Take the next message; while a capture is set, pointer messages
-//      (202 to 206) go to the capture window's chain instead of their own.
-//      Return 0 if the dispatch left the quit flag set.
+//   1. Take the next message and dispatch it (dispatch_message). Return 0 if
+//      the dispatch left the quit flag set.
 //   2. With no key waiting, return 1; if no message was taken either, idle
 //      first, so that a desktop is not kept busy by a program waiting for input.
-//   3. Read a byte; an ordinary key is dropped. After 0, read the scan code and
-//      act on it.
+//   3. Read a byte; after 0, read the scan code too. Deliver the key to the
+//      focus window (deliver_key); if no window takes it, hand it to the
+//      default answer. Return 0 if that left the quit flag set.
 // Returns 1 while the loop is to go on.
 int16_t main_loop_turn();
+// Delivers one message as the loop does: a press first moves the focus
+// (focus_on_press of the window under the pointer); while a capture is
+// set, pointer messages (202 to 206) go to the capture window's chain
+// instead of their own.
+void dispatch_message(HandlerNode* chain, uint16_t code, void* param);
 
 // Runs turns until one finds neither a message nor a key and idles. Returns
 // 0 when a turn ended the loop instead, 1 otherwise. For a host or a test

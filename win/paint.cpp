@@ -3,6 +3,7 @@
 #include <new>
 
 #include <brimsett/platform/dos.h>
+#include <brimsett/win/keyboard.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/rect_list.h>
@@ -337,6 +338,7 @@ void destroy_window(Window* window) {
     retie_pointer_records(window);
     retarget_messages_of(window);
     if (get_capture() == window) set_capture(nullptr);
+    forget_focus_of(window);
     drop_pending_changes_of(window);
     send_message(window->handlers, MSG_DESTROY, window);
     remove_all_handlers(window);

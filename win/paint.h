@@ -76,11 +76,11 @@ void move_window(Window* window, int16_t x, int16_t y, int16_t width, int16_t he
 void show_window(Window* window, uint16_t visible);
 // Detaches the window, unlinks its children (they stay, unattached), ties
 // the waiting pointer records and pointer messages that name it to the
-// windows now under them, leaves the other messages waiting for its chain to
-// nobody, and clears the capture if the window holds it. Then its chain gets
-// MSG_DESTROY, on which each handler releases what it owns (the widgets of
-// the toolkit their records), and its handler nodes and record are
-// released. The root is never destroyed.
+// windows now under them, leaves the other messages waiting for its chain
+// to nobody, and clears the capture and the focus if the window holds them.
+// Then its chain gets MSG_DESTROY, on which each handler releases what it
+// owns (the widgets of the toolkit their records), and its handler nodes
+// and record are released. The root is never destroyed.
 void destroy_window(Window* window);
 // destroy_window of the window and of every window in its subtree, as a
 // widget made of several windows (a push button and its content, a framed

@@ -23,6 +23,7 @@ Window* create_window(int16_t x, int16_t y, int16_t width, int16_t height) {
     window->next = nullptr;
     window->handlers = nullptr;
     window->data = nullptr;
+    window->accepts_focus = 0;
     return window;
 }
 

@@ -63,6 +63,9 @@ struct Window {
     Window* next;         // the sibling just behind this one
     HandlerNode* handlers;
     void* data;  // the widget's own record; never read by the window system
+    // 1 when a press on the window, or Tab, gives it the keyboard focus
+    // (keyboard.h); 0 at creation. Widgets that take keys set it.
+    uint16_t accepts_focus;
 };
 
 // Item of the pointer record queue and parameter of the pointer messages.

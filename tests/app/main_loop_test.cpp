@@ -257,6 +257,84 @@ TEST(Keyboard, AnUnknownExtendedKeyDoesNothing) {
     EXPECT_EQ(console_key_waiting(), 0);
 }
 
+// ---- Keys to the focus, and the default answer -------------------------------------
+
+// Takes every key but F1, keeping a copy of what it got.
+std::vector<KeyEvent>& keys_taken() {
+    static auto* list = new std::vector<KeyEvent>;
+    return *list;
+}
+void takes_all_but_f1(void*, uint16_t code, void* param) {
+    if (code != MSG_KEY) return;
+    auto* key = static_cast<KeyEvent*>(param);
+    if (key->character == 0 && key->scan_code == SCAN_F1) return;
+    key->taken = 1;
+    keys_taken().push_back(*key);
+}
+
+// A press through the loop gives the focus; the window then takes the keys it
+// acts on, arrows included, and the loop answers only F1, which it left.
+TEST(Keyboard, TheFocusWindowTakesItsKeysAndTheLoopAnswersTheRest) {
+    start_loop();
+    Window* field = create_window(100, 100, 40, 20);
+    field->accepts_focus = 1;
+    add_handler(field, 0, takes_all_but_f1);
+    attach_window(field, root_window());
+    move_pointer(110, 110, 1, 0);
+    move_pointer(0, 0, 0, 0);
+    run_until_idle();
+    ASSERT_EQ(get_focus(), field);
+    pointer_events();
+
+    fake_type_bytes({'a'});
+    fake_press_extended_key(SCAN_LEFT);
+    fake_press_extended_key(SCAN_F1);
+    run_until_idle();
+
+    ASSERT_EQ(keys_taken().size(), 2u);
+    EXPECT_EQ(keys_taken()[0].character, 'a');
+    EXPECT_EQ(keys_taken()[1].scan_code, SCAN_LEFT);
+    EXPECT_TRUE(pointer_events().empty()) << "a key the window took still moved the pointer";
+    EXPECT_TRUE(std::filesystem::exists(SCREEN_SHOT_FILE));
+}
+
+// A program's own answer replaces the standard one: F1 reaches it and
+// writes nothing; with no answer at all the keys are dropped.
+TEST(Keyboard, AProgramsDefaultAnswerReplacesTheStandardOne) {
+    start_loop();
+    int answered = 0;
+    set_default_key_handler(
+        [](void* data, uint16_t code, void* param) {
+            auto* key = static_cast<KeyEvent*>(param);
+            if (code == MSG_KEY && key->scan_code == SCAN_F1) ++*static_cast<int*>(data);
+        },
+        &answered);
+    fake_press_extended_key(SCAN_F1);
+    run_until_idle();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(std::filesystem::exists(SCREEN_SHOT_FILE));
+
+    set_default_key_handler(nullptr, nullptr);
+    fake_press_extended_key(SCAN_F1);
+    fake_press_extended_key(SCAN_DOWN);
+    run_until_idle();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(std::filesystem::exists(SCREEN_SHOT_FILE));
+    EXPECT_EQ(console_key_waiting(), 0);
+}
+
+// A key's answer may end the program as a command does.
+TEST(Keyboard, AKeyThatQuitsEndsTheLoopInItsTurn) {
+    start_loop();
+    set_default_key_handler([](void*, uint16_t, void*) { quit_event_loop(); }, nullptr);
+    Window* later = recording_window(20);
+    fake_type_bytes({'q'});
+    post_message(later->handlers, MSG_COMMAND, nullptr, nullptr);
+    post_message(later->handlers, MSG_COMMAND, nullptr, nullptr);
+    run_main_loop();
+    EXPECT_EQ(deliveries().size(), 1u);
+}
+
 struct ArrowCase {
     const char* name;
     int16_t from_x, from_y;

@@ -9,6 +9,7 @@
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/panel.h>
+#include <brimsett/win/main_loop.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
 
@@ -172,12 +173,7 @@ void deliver_messages() {
     HandlerNode* chain;
     uint16_t code;
     void* param;
-    while (get_message(&chain, &code, &param) != 0) {
-        Window* capture = get_capture();
-        if (capture != nullptr && code >= MSG_POINTER_FIRST && code <= MSG_POINTER_LAST)
-            chain = capture->handlers;
-        send_message(chain, code, param);
-    }
+    while (get_message(&chain, &code, &param) != 0) dispatch_message(chain, code, param);
 }
 
 void move_to(int16_t x, int16_t y) {

@@ -75,8 +75,9 @@ std::string file_text(const std::string& host_path);
 // all once per process. The pointer is then at (0, 0).
 void start_window_system(void (*write_toolkit_files)());
 
-// Delivers every waiting message as the main loop does: pointer messages go
-// to the capture's chain while a capture is set.
+// Delivers every waiting message as the main loop does (dispatch_message):
+// a press moves the focus, and pointer messages go to the capture's chain
+// while a capture is set.
 void deliver_messages();
 // Moves the pointer to screen (x, y) with the left button as it is, in
 // packets of at most 127 pixels an axis, and delivers the messages.
