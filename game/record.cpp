@@ -1,8 +1,11 @@
 #include "game/record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include <brimsett/gfx/display.h>
 #include <brimsett/platform/dos.h>
@@ -21,11 +24,6 @@ using namespace brimsett;
 static int16_t entries[RECORD_PLACES];
 static Window* score_labels[RECORD_PLACES];  // score label i shows entries[i]
 static Window* the_record_window;
-
-// The new content is written here first and renamed over RECORD_FILE only
-// once it is complete. Neither name holds a backslash, so each is the same
-// path on every host.
-constexpr const char* RECORD_NEW_FILE = "record.new";
 
 constexpr int16_t RECORD_PANEL_WIDTH = 100;
 constexpr int16_t RECORD_PANEL_HEIGHT = 210;
@@ -69,7 +67,16 @@ static void decimal_text(int16_t value, char (&text)[8]) {
     std::snprintf(text, sizeof text, "%d", value);
 }
 
+// The mark a text editor may put at the start of a UTF-8 file, which is no
+// part of the first number.
+static void skip_byte_order_mark(std::FILE* file) {
+    long start = std::ftell(file);
+    if (std::fgetc(file) == 0xEF && std::fgetc(file) == 0xBB && std::fgetc(file) == 0xBF) return;
+    std::fseek(file, start, SEEK_SET);
+}
+
 void read_record_file(std::FILE* file, int16_t* list) {
+    skip_byte_order_mark(file);
     bool reading = true;
     for (int16_t i = 0; i < RECORD_PLACES; ++i) {
         list[i] = 0;
@@ -77,14 +84,36 @@ void read_record_file(std::FILE* file, int16_t* list) {
     }
 }
 
+static void show_entries() {
+    // Every label is set, also those whose value stayed the same.
+    for (int16_t i = 0; i < RECORD_PLACES; ++i) {
+        char text[8];
+        decimal_text(entries[i], text);
+        set_label_text(score_labels[i], text);
+    }
+}
+
+// The list as "record.txt" holds it now; false when there is no file to
+// read.
+static bool read_record_now(int16_t* list) {
+    std::FILE* file = open_dos_file(RECORD_FILE, "r");
+    if (file == nullptr) return false;
+    read_record_file(file, list);
+    std::fclose(file);
+    return true;
+}
+
+// Another copy saved the record (another tab of the page): its list, as the
+// file holds it, in the window at once.
+static void show_record_changed() {
+    if (!read_record_now(entries)) return;
+    show_entries();
+}
+
 Window* create_record_window() {
     Window* panel = create_panel(RECORD_PANEL_WIDTH, RECORD_PANEL_HEIGHT);
     the_record_window = create_framed_window("Record", panel);
-    for (int16_t& entry : entries) entry = 0;
-    if (std::FILE* file = open_dos_file(RECORD_FILE, "r")) {
-        read_record_file(file, entries);
-        std::fclose(file);
-    }
+    if (!read_record_now(entries)) std::fill(entries, entries + RECORD_PLACES, 0);
     for (int16_t i = 0; i < RECORD_PLACES; ++i) {
         char text[8];
         decimal_text(static_cast<int16_t>(i + 1), text);
@@ -95,6 +124,7 @@ Window* create_record_window() {
         place_child(score_labels[i], panel, 30, static_cast<int16_t>(20 * i + 5));
     }
     place_child(the_record_window, root_window(), RECORD_WINDOW_X, RECORD_WINDOW_Y);
+    watch_dos_file(RECORD_FILE, show_record_changed);
     return the_record_window;
 }
 
@@ -102,54 +132,85 @@ Window* record_window() {
     return the_record_window;
 }
 
+// ---- Entering a score ---------------------------------------------------------------
+
+// Whether score makes the list: it beats the lowest entry. On a list best
+// first, the lowest is the tenth.
+static bool score_enters(const int16_t* list, int16_t score) {
+    return *std::min_element(list, list + RECORD_PLACES) < score;
+}
+
+// The list's entries and score, best first, less the lowest: no entry but
+// the one pushed past the tenth place is lost, and none comes twice. On a
+// list best first, the score goes in below every entry at least as high.
+// A list read in another order (a file edited by hand) is put in order
+// here, the first time a score enters it.
+static void enter_score(int16_t* list, int16_t score) {
+    int16_t all[RECORD_PLACES + 1];
+    std::copy(list, list + RECORD_PLACES, all);
+    all[RECORD_PLACES] = score;
+    std::sort(all, all + RECORD_PLACES + 1, std::greater<int16_t>());
+    std::copy(all, all + RECORD_PLACES, list);
+}
+
 // ---- Writing ---------------------------------------------------------------------
 
 // Writes the list as "record.txt", one "%d\n" line an entry. A file that
 // can't be written (a read-only folder, a directory of that name, a full
 // disk) must not cost the player the record kept so far, so the new content
-// goes to a file of its own and replaces the old file only when every write
-// and the close succeeded; otherwise the old file stays as it was, the new
-// one is removed, and the game goes on with the list in memory. Whatever
-// stands under the new file's name is taken away first: a leftover, or a
-// link that the file would not be written through.
+// goes to a file of its own, made for this save alone, and replaces the old
+// file only when every write, the flush to the disk and the close
+// succeeded; otherwise the old file stays as it was, the new one is
+// removed, and the game goes on with the list in memory. True when the
+// file holds the list.
 //
 // A record the game could not have opened for writing is never replaced: a
 // file its owner made read-only, another user's file, or a link. A link is
 // read through at start-up but never written through nor replaced, since
 // the file it names may lie anywhere and replacing the link would cut it;
 // the game goes on with the list in memory as for any unwritable record.
-static void save_record() {
-    std::remove(RECORD_NEW_FILE);
-    std::FILE* file = open_dos_file(RECORD_NEW_FILE, "w");
-    if (file == nullptr) return;
+static bool save_record(const int16_t* list) {
+    std::string new_file;
+    std::FILE* file = open_replacement_dos_file(RECORD_FILE, "w", &new_file);
+    if (file == nullptr) return false;
     bool written = true;
-    for (int16_t entry : entries) {
-        if (std::fprintf(file, "%d\n", entry) < 0) written = false;
+    for (int16_t i = 0; i < RECORD_PLACES; ++i) {
+        if (std::fprintf(file, "%d\n", list[i]) < 0) written = false;
     }
+    if (!flush_dos_file(file)) written = false;
     if (std::fclose(file) != 0) written = false;
-    if (!written || !replace_dos_file(RECORD_NEW_FILE, RECORD_FILE)) std::remove(RECORD_NEW_FILE);
+    if (written && replace_dos_file(new_file.c_str(), RECORD_FILE)) return true;
+    remove_dos_file(new_file.c_str());
+    return false;
 }
 
 // ---- Scores ----------------------------------------------------------------------
 
+// Another copy of the game may have entered scores since this one read the
+// file, so a save takes the record's lock, which every copy takes to save,
+// and enters the score into the list as the file holds it then; the window
+// shows the list written. The file is read again only then, so the window
+// shows another copy's scores from this copy's next save on. Without a file
+// to read (none yet, a directory in its way), or where it can't be
+// rewritten, the list in memory takes the score as it always did. A score
+// that enters this copy's list but not the file's (another copy's scores
+// beat it) writes nothing, and the window shows the file's list.
 void record_score(int16_t score) {
-    if (entries[RECORD_PLACES - 1] >= score) return;
-    entries[RECORD_PLACES - 1] = score;
-    // On a list in non-increasing order this moves the score up past every
-    // smaller entry and stops below the entries equal to it.
-    for (int16_t i = RECORD_PLACES - 1; i >= 1; --i) {
-        if (entries[i - 1] < score) {
-            entries[i] = entries[i - 1];
-            entries[i - 1] = score;
-        }
+    if (!score_enters(entries, score)) return;
+    int lock = lock_dos_file(RECORD_FILE);
+    int16_t list[RECORD_PLACES];
+    if (!read_record_now(list)) std::copy(entries, entries + RECORD_PLACES, list);
+    if (!score_enters(list, score)) {
+        std::copy(list, list + RECORD_PLACES, entries);
+    } else {
+        enter_score(list, score);
+        if (save_record(list))
+            std::copy(list, list + RECORD_PLACES, entries);
+        else
+            enter_score(entries, score);
     }
-    // Every label is set, also those whose value stayed the same.
-    for (int16_t i = 0; i < RECORD_PLACES; ++i) {
-        char text[8];
-        decimal_text(entries[i], text);
-        set_label_text(score_labels[i], text);
-    }
-    save_record();
+    unlock_dos_file(lock);
+    show_entries();
 }
 
 int16_t record_entry(int16_t place) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/dos.h>
@@ -173,11 +174,18 @@ void write_bmp(const Bitmap* bitmap, std::FILE* file) {
     }
 }
 
+// The picture goes to a file of its own first, which takes the place of the
+// file at path only once every byte is written and on the disk: a full disk
+// or a failing write leaves the old file as it was, or no file, never a
+// picture cut short.
 void save_bmp(const Bitmap* bitmap, const char* path) {
-    std::FILE* file = open_dos_file(path, "wb");
+    std::string new_file;
+    std::FILE* file = open_replacement_dos_file(path, "wb", &new_file);
     if (file == nullptr) return;
     write_bmp(bitmap, file);
-    std::fclose(file);
+    bool written = std::ferror(file) == 0 && flush_dos_file(file);
+    if (std::fclose(file) != 0) written = false;
+    if (!written || !replace_dos_file(new_file.c_str(), path)) remove_dos_file(new_file.c_str());
 }
 
 }  // namespace brimsett

@@ -18,8 +18,9 @@ Bitmap* load_bmp(const char* path);
 // created.
 Bitmap* read_bmp(std::FILE* file);
 // Writes the bitmap (a memory bitmap or the screen) to the file at the
-// relative DOS path, created or truncated. Nothing happens when it can't be
-// opened; write errors go unnoticed.
+// relative DOS path, created or replaced whole. Nothing happens when it
+// can't be made or written: an old file there stays as it was, and no part
+// of the new one is left.
 void save_bmp(const Bitmap* bitmap, const char* path);
 // Writes one 8-bit picture of the bitmap at the file's current position.
 void write_bmp(const Bitmap* bitmap, std::FILE* file);

@@ -56,7 +56,12 @@ void install_machine(const MachineServices& table) {
         {"console.key_waiting", table.console.key_waiting != nullptr},
         {"console.read_byte", table.console.read_byte != nullptr},
         {"files.open", table.files.open != nullptr},
+        {"files.remove", table.files.remove != nullptr},
+        {"files.open_replacement", table.files.open_replacement != nullptr},
+        {"files.flush", table.files.flush != nullptr},
         {"files.replace", table.files.replace != nullptr},
+        {"files.lock", table.files.lock != nullptr},
+        {"files.unlock", table.files.unlock != nullptr},
         {"calendar_seconds", table.calendar_seconds != nullptr},
         {"heap.allocate", table.heap.allocate != nullptr},
         {"heap.release", table.heap.release != nullptr},
@@ -139,8 +144,24 @@ uint8_t console_read_byte() {
 std::FILE* open_dos_file(const char* dos_path, const char* mode) {
     return services().files.open(dos_path, mode);
 }
+bool remove_dos_file(const char* dos_path) {
+    return services().files.remove(dos_path);
+}
+std::FILE* open_replacement_dos_file(const char* dos_path, const char* mode,
+                                     std::string* new_dos_path) {
+    return services().files.open_replacement(dos_path, mode, new_dos_path);
+}
+bool flush_dos_file(std::FILE* file) {
+    return services().files.flush(file);
+}
 bool replace_dos_file(const char* new_dos_path, const char* dos_path) {
     return services().files.replace(new_dos_path, dos_path);
+}
+int lock_dos_file(const char* dos_path) {
+    return services().files.lock(dos_path);
+}
+void unlock_dos_file(int lock) {
+    services().files.unlock(lock);
 }
 uint32_t calendar_seconds() {
     return services().calendar_seconds();

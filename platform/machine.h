@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
@@ -55,9 +56,15 @@ struct ConsoleServices {
     uint8_t (*read_byte)();
 };
 
+// Files by DOS path, as dos.h describes each call.
 struct FileServices {
     std::FILE* (*open)(const char* dos_path, const char* mode);
+    bool (*remove)(const char* dos_path);
+    std::FILE* (*open_replacement)(const char* dos_path, const char* mode, std::string* new_dos_path);
+    bool (*flush)(std::FILE* file);
     bool (*replace)(const char* new_dos_path, const char* dos_path);
+    int (*lock)(const char* dos_path);
+    void (*unlock)(int lock);
 };
 
 struct HeapServices {

@@ -151,8 +151,7 @@ var BrimsettPage = (() => {
     });
   }
 
-  // The program writes the record under another name and renames it over
-  // record.txt: once the rename is done, the new record is complete.
+  // Once renamed over record.txt, the new record is complete.
   function keepRecord() {
     FS.writeFile(SAVED_FOLDER + '/' + RECORD, FS.readFile(PLAY_FOLDER + '/' + RECORD));
     syncSaved();
@@ -168,20 +167,16 @@ var BrimsettPage = (() => {
     link.click();
   }
 
-  // The program's files are its own C library's; the page watches two
-  // moments: a rename onto record.txt and the close of screen.bmp written.
+  // The program's files are its own C library's. It writes record.txt and
+  // screen.bmp under other names and renames each over its file once
+  // complete: the page watches those renames.
   function watchFiles() {
     const rename = FS.rename;
     FS.rename = function(oldPath, newPath) {
       rename.apply(this, arguments);
-      if (FS.lookupPath(newPath).path === PLAY_FOLDER + '/' + RECORD) keepRecord();
-    };
-    const close = FS.close;
-    FS.close = function(stream) {
-      const written = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
-      const path = stream.path;
-      close.apply(this, arguments);
-      if (written && path === PLAY_FOLDER + '/' + SCREEN_SHOT) offerScreenShot();
+      const path = FS.lookupPath(newPath).path;
+      if (path === PLAY_FOLDER + '/' + RECORD) keepRecord();
+      if (path === PLAY_FOLDER + '/' + SCREEN_SHOT) offerScreenShot();
     };
   }
 

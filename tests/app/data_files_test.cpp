@@ -374,15 +374,14 @@ TEST_P(UnwritableOutput, ScreenShotIsLeftOutAndTheGameGoesOn) {
         play_a_move();
         EXPECT_GT(game_state().score, score) << "the game did not go on";
         EXPECT_TRUE(screen_is_full_repaint());
-        // Write errors go unnoticed, so a full disk may leave the file it
-        // could create, cut short; nowhere is the picture written whole.
-        if (fs::is_regular_file(SCREEN_SHOT_FILE)) {
-            EXPECT_EQ(obstacle, Obstacle::FULL_DISK) << "a screen shot was written";
-            EXPECT_LT(fs::file_size(SCREEN_SHOT_FILE), 308118u) << "a screen shot was written";
-        }
+        // Nowhere is the picture written, neither whole nor a part of it.
+        EXPECT_FALSE(fs::is_regular_file(SCREEN_SHOT_FILE)) << "a screen shot was written";
     });
     EXPECT_TRUE(ran_soundly(ending));
     EXPECT_EQ(fs::is_directory(SCREEN_SHOT_FILE), obstacle == Obstacle::DIRECTORY);
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().rfind("screen.bmp.", 0), std::string::npos)
+            << entry.path() << " was left behind";
 }
 
 // The game ends and offers its score: the list in memory takes it, the old

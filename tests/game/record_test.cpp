@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include <brimsett/win/window.h>
 
 #include "code_font.h"
+#include "support/test_seed.h"
 #include "support/toolkit_fixture.h"
 
 namespace tarvolin {
@@ -32,6 +35,25 @@ namespace {
 using Entries = std::vector<int16_t>;
 
 const Entries zeros(10, 0);
+
+// The name a save of this process writes the new list under first.
+std::string own_new_file() {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return std::string(RECORD_FILE) + "." + std::to_string(getpid()) + "@" + host + ".new";
+}
+
+// What a save may leave beside the record: nothing but the record itself
+// and its lock file.
+std::vector<std::string> files_left_beside_the_record() {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, 7, "record.") == 0 && name != RECORD_FILE && name != "record.lck")
+            left.push_back(name);
+    }
+    return left;
+}
 
 Entries entries_in_memory() {
     Entries entries;
@@ -68,7 +90,6 @@ class Record : public testing::Test {
     void SetUp() override {
         open_display_with_code_font();
         std::filesystem::remove_all(RECORD_FILE);
-        std::filesystem::remove_all("record.new");
     }
 
     void TearDown() override {
@@ -112,6 +133,8 @@ const ReadCase read_cases[] = {
     {"TextStopsTheReading", "70\n60\nabc\n50\n", {70, 60, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SignWithoutDigitsStopsTheReading", "8\n- 5\n", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NegativeAndUnsortedKeptAsTheyAre", "-5\n10\n+7", {-5, 10, 7, 0, 0, 0, 0, 0, 0, 0}},
+    {"ByteOrderMarkAtTheStartIsSkipped", "\xEF\xBB\xBF" "50\r\n40\r\n", {50, 40, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"ByteOrderMarkLaterStopsTheReading", "50\n\xEF\xBB\xBF" "40\n", {50, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BeyondTheTenth", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     // Numbers outside 16 bits are held at the nearer end of the range.
     {"BeyondSixteenBits",
@@ -200,13 +223,165 @@ TEST_P(RecordScore, ChangesListLabelsAndFileOnlyWhenTheScoreEnters) {
         EXPECT_EQ(file_text(RECORD_FILE), *c.file_after);
     else
         EXPECT_FALSE(std::filesystem::exists(RECORD_FILE));
-    EXPECT_FALSE(std::filesystem::exists("record.new"));
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, RecordScore, testing::ValuesIn(score_cases),
                          [](const testing::TestParamInfo<ScoreCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- Entering into any list -----------------------------------------------------------
+//
+// Whatever order the file holds its numbers in (a file edited by hand), a
+// score that beats the lowest of them enters: the list then holds the old
+// entries and the score, best first, with one lowest entry less. Checked
+// by counting: each value is there as often as before, once more for the
+// score and once less for the entry that fell out.
+
+std::string file_of(const Entries& entries) {
+    std::string text;
+    for (int16_t entry : entries) text += std::to_string(entry) + "\n";
+    return text;
+}
+
+// Why the list after is not the list before with score entered; empty
+// when it is.
+std::string entering_fault(const Entries& before, int16_t score, const Entries& after) {
+    int16_t lowest = score;
+    for (int16_t entry : before) lowest = std::min(lowest, entry);
+    if (lowest == score) {
+        return after == before ? "" : "a score that beats no entry changed the list";
+    }
+    if (after.size() != before.size()) return "the list changed its length";
+    for (size_t i = 1; i < after.size(); ++i)
+        if (after[i - 1] < after[i]) return "the list is not best first";
+    for (int value = -32768; value <= 32767; ++value) {
+        auto count = [&](const Entries& list) {
+            return static_cast<int>(std::count(list.begin(), list.end(), value));
+        };
+        int expected = count(before) + (value == score) - (value == lowest);
+        if (count(after) != expected)
+            return std::to_string(value) + " is there " + std::to_string(count(after)) +
+                   " times, not " + std::to_string(expected);
+    }
+    return "";
+}
+
+struct EnterCase {
+    const char* name;
+    Entries before;
+    int16_t score;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const EnterCase enter_cases[] = {
+    {"OutOfOrderLosesNothing", {1, 100, 0, 0, 0, 0, 0, 0, 0, 0}, 67},
+    {"LowestNotLast", {5, 1, 2, 3, 4, 6, 7, 8, 9, 100}, 67},
+    {"TiesAllAround", {40, 40, 50, 40, 30, 40, 40, 50, 30, 30}, 40},
+    {"NegativesOutOfOrder", {-5, 10, -7, -1, 0, -32768, 3, 3, -2, 8}, -3},
+    {"BelowEveryEntry", {9, 3, 7, 5, 4, 6, 8, 10, 11, 12}, 2},
+    {"EqualToTheLowest", {9, 3, 7, 5, 4, 6, 8, 10, 11, 12}, 3},
+};
+
+class RecordEntering : public Record, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(RecordEntering, KeepsEveryEntryButTheLowest) {
+    const EnterCase& c = GetParam();
+    write_file(RECORD_FILE, file_of(c.before));
+    create_record_window();
+    ASSERT_EQ(entries_in_memory(), c.before) << "shown as it comes until a score enters";
+    record_score(c.score);
+    const Entries after = entries_in_memory();
+    EXPECT_EQ(entering_fault(c.before, c.score, after), "");
+    EXPECT_TRUE(window_shows(after));
+    EXPECT_EQ(file_text(RECORD_FILE), file_of(after == c.before ? c.before : after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RecordEntering, testing::ValuesIn(enter_cases),
+                         [](const testing::TestParamInfo<EnterCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The same on random lists of few values, so that ties abound.
+TEST_F(Record, EnteringIntoRandomListsKeepsEveryEntryButTheLowest) {
+    const uint32_t seed = played_seed(20);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(-3, 6);
+    for (int round = 0; round < 200; ++round) {
+        Entries before;
+        for (int i = 0; i < RECORD_PLACES; ++i) before.push_back(static_cast<int16_t>(value(random)));
+        const auto score = static_cast<int16_t>(value(random));
+        write_file(RECORD_FILE, file_of(before));
+        if (record_window() != nullptr) {
+            keep_window(record_window());
+            detach_window(record_window());
+        }
+        create_record_window();
+        record_score(score);
+        const std::string fault = entering_fault(before, score, entries_in_memory());
+        ASSERT_EQ(fault, "") << "seed " << seed << ", round " << round << ": " << file_of(before)
+                             << "and " << score;
+        ASSERT_EQ(file_text(RECORD_FILE), file_of(entries_in_memory())) << "seed " << seed;
+    }
+}
+
+// ---- Another copy of the game -------------------------------------------------------------
+//
+// Another copy in the same folder saves its scores while this one runs: a
+// save enters the score into the list as the file holds it then.
+
+TEST_F(Record, ScoresAnotherCopySavedAreKept) {
+    write_file(RECORD_FILE, "50\n40\n30\n");
+    create_record_window();
+    write_file(RECORD_FILE, "67\n50\n40\n30\n0\n0\n0\n0\n0\n0\n");  // the other copy's save
+
+    record_score(81);
+    const Entries both = {81, 67, 50, 40, 30, 0, 0, 0, 0, 0};
+    EXPECT_EQ(entries_in_memory(), both);
+    EXPECT_TRUE(window_shows(both));
+    EXPECT_EQ(file_text(RECORD_FILE), file_of(both));
+}
+
+// The score enters this copy's list but not the file's, which the other
+// copy filled with better ones: nothing is written, and the window shows
+// the file's list.
+TEST_F(Record, ScoreBeatenByAnotherCopysScoresIsNotWritten) {
+    write_file(RECORD_FILE, "50\n40\n");
+    create_record_window();
+    const std::string other = "90\n90\n90\n90\n90\n90\n90\n90\n90\n90\n";
+    write_file(RECORD_FILE, other);
+
+    record_score(60);
+    EXPECT_EQ(entries_in_memory(), Entries(10, 90));
+    EXPECT_TRUE(window_shows(Entries(10, 90)));
+    EXPECT_EQ(file_text(RECORD_FILE), other);
+}
+
+// The file was taken away while the game ran: the list in memory takes the
+// score and is written whole, as on the first save.
+TEST_F(Record, RecordRemovedWhileRunningGetsTheListInMemory) {
+    write_file(RECORD_FILE, "50\n40\n");
+    create_record_window();
+    std::filesystem::remove(RECORD_FILE);
+    record_score(45);
+    EXPECT_EQ(file_text(RECORD_FILE), file_of({50, 45, 40, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A record the player keeps private stays private.
+TEST_F(Record, ReplacedFileKeepsItsPermissions) {
+    write_file(RECORD_FILE, "50\n");
+    ASSERT_EQ(chmod(RECORD_FILE, 0600), 0);
+    create_record_window();
+    record_score(45);
+    struct stat after;
+    ASSERT_EQ(stat(RECORD_FILE, &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_EQ(file_text(RECORD_FILE), file_of({50, 45, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
 
 // The list read back by the next run is the list written.
 TEST_F(Record, WrittenFileReadsBackAsTheSameList) {
@@ -234,7 +409,7 @@ TEST_F(Record, DirectoryNamedRecordTxtStaysAndTheGameGoesOn) {
     EXPECT_EQ(entries_in_memory(), (Entries{55, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(window_shows({55, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(std::filesystem::is_directory(RECORD_FILE));
-    EXPECT_FALSE(std::filesystem::exists("record.new"));
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
 
     // Once the way is free, the next score that enters writes the whole list.
     std::filesystem::remove(RECORD_FILE);
@@ -258,7 +433,7 @@ TEST_F(Record, FullDiskKeepsTheOldFile) {
     EXPECT_TRUE(window_shows({70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(RECORD_FILE)));
     EXPECT_EQ(file_text(RECORD_FILE), "70\n60\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
 }
 
 // Somebody who can write to the folder plants a link where the new list is
@@ -267,12 +442,12 @@ TEST_F(Record, FullDiskKeepsTheOldFile) {
 TEST_F(Record, LinkPlantedAsTheNewFileIsNotWrittenThrough) {
     write_file("victim", "keep me\n");
     create_record_window();
-    std::filesystem::create_symlink("victim", "record.new");
+    std::filesystem::create_symlink("victim", own_new_file());
 
     record_score(65);
     EXPECT_EQ(file_text("victim"), "keep me\n");
     EXPECT_EQ(file_text(RECORD_FILE), "65\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
 }
 
 // ---- Records the player may not write -----------------------------------------------------
@@ -318,6 +493,13 @@ const UnwritableCase unwritable_cases[] = {
          give_to_player(RECORD_FILE);
          ASSERT_EQ(chmod(RECORD_FILE, 0444), 0);
      }},
+    // The file has a second name: replacing it would cut the two apart.
+    {"SecondNameOfTheFile", nullptr,
+     [] {
+         give_to_player(".");
+         give_to_player(RECORD_FILE);
+         ASSERT_EQ(link(RECORD_FILE, "scores-backup"), 0);
+     }},
     // The player may make files in the folder, but this one is root's.
     {"AnotherUsersFileInThePlayersFolder", "making the record another user's file needs root",
      [] {
@@ -362,7 +544,7 @@ TEST_P(UnwritableRecord, IsNeverReplaced) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(file_text(RECORD_FILE), "70\n60\n");
-    EXPECT_FALSE(std::filesystem::exists("record.new"));
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwritableRecord, testing::ValuesIn(unwritable_cases),
@@ -386,8 +568,56 @@ TEST_F(Record, LinkAsTheRecordIsReadButLeftAlone) {
     ASSERT_TRUE(std::filesystem::is_symlink(RECORD_FILE));
     EXPECT_EQ(std::filesystem::read_symlink(RECORD_FILE), "elsewhere/scores");
     EXPECT_EQ(file_text("elsewhere/scores"), "70\n60\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("record.new")));
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
 }
+
+// ---- As the superuser -------------------------------------------------------------
+//
+// The superuser may open any file for writing; the record's own permission
+// bits and names still decide.
+
+struct SuperuserCase {
+    const char* name;
+    void (*arrange)();
+    bool replaced;
+    mode_t mode_after;
+};
+
+void PrintTo(const SuperuserCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SuperuserCase superuser_cases[] = {
+    {"ReadOnlyFileStays", [] { ASSERT_EQ(chmod(RECORD_FILE, 0444), 0); }, false, 0444},
+    {"PrivateFileStaysPrivate", [] { ASSERT_EQ(chmod(RECORD_FILE, 0600), 0); }, true, 0600},
+    {"SecondNameStays", [] { ASSERT_EQ(link(RECORD_FILE, "scores-backup"), 0); }, false, 0644},
+};
+
+class SuperuserRecord : public Record, public testing::WithParamInterface<SuperuserCase> {};
+
+TEST_P(SuperuserRecord, DecidesByTheFilesOwnBits) {
+    const SuperuserCase& c = GetParam();
+    if (!running_as_root()) GTEST_SKIP() << "run as root to test this";
+    write_file(RECORD_FILE, "70\n60\n");
+    ASSERT_EQ(chmod(RECORD_FILE, 0644), 0);
+    c.arrange();
+    struct stat before;
+    ASSERT_EQ(lstat(RECORD_FILE, &before), 0);
+    create_record_window();
+    record_score(65);
+    EXPECT_EQ(entries_in_memory(), (Entries{70, 65, 60, 0, 0, 0, 0, 0, 0, 0}));
+    struct stat after;
+    ASSERT_EQ(lstat(RECORD_FILE, &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(after.st_mode & 07777, c.mode_after);
+    EXPECT_EQ(file_text(RECORD_FILE), c.replaced ? "70\n65\n60\n0\n0\n0\n0\n0\n0\n0\n" : "70\n60\n");
+    EXPECT_EQ(files_left_beside_the_record(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SuperuserRecord, testing::ValuesIn(superuser_cases),
+                         [](const testing::TestParamInfo<SuperuserCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 

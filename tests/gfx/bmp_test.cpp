@@ -1,7 +1,10 @@
 #include <brimsett/gfx/bmp.h>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -369,6 +372,29 @@ TEST(SaveBmp, DoesNothingWhenTheFileCantBeOpened) {
     bitmap->pixels[0] = 0;
     save_bmp(bitmap, "nowhere\\picture.bmp");
     EXPECT_FALSE(std::filesystem::exists("nowhere"));
+}
+
+// The disk fills up halfway through the picture (a file size limit stands
+// for it, without the signal that would end the test): the picture there
+// before stays as it was, and no part of the new one is left anywhere.
+TEST(SaveBmp, FullDiskKeepsTheOldPictureWhole) {
+    OwnedBitmap old_picture{create_bitmap(3, 2)};
+    std::fill(old_picture->pixels, old_picture->pixels + 6, uint8_t{7});
+    save_bmp(old_picture, "picture.bmp");
+    const Bytes before = read_file("picture.bmp");
+    ASSERT_EQ(before.size(), 918u + 2 * 4);
+
+    OwnedBitmap large{create_bitmap(200, 200)};
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit halfway{20000, RLIM_INFINITY};
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &halfway), 0);
+    save_bmp(large, "picture.bmp");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+    EXPECT_EQ(read_file("picture.bmp"), before);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename(), "picture.bmp") << "left behind";
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Files by relative DOS path, in the test's own current directory.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <string>
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +110,102 @@ TEST(DosFiles, OnlyARegularFileIsRead) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(std::fgetc(read), 'B');
     std::fclose(read);
+}
+
+// ---- Replacing a file whole ---------------------------------------------------------
+
+std::string replacement_of(const std::string& name, pid_t pid) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return name + "." + std::to_string(pid) + "@" + host + ".new";
+}
+
+// A process that has ended, its pid not yet given to another.
+pid_t ended_process() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+void touch(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    ASSERT_NE(file, nullptr) << name;
+    std::fclose(file);
+}
+
+// What a run that ended left behind is taken away; a file of a run still
+// going (here the parent of the test) and files of other names stay.
+TEST(ReplacementDosFile, LeftoversOfEndedRunsGoAndALiveRunsFileStays) {
+    const std::string dead = replacement_of("record.txt", ended_process());
+    const std::string live = replacement_of("record.txt", getppid());
+    const std::string other_file = replacement_of("screen.bmp", ended_process());
+    for (const std::string& name : {dead, live, other_file, std::string("record.txt.2023")}) touch(name);
+
+    std::string made;
+    std::FILE* file = open_replacement_dos_file("record.txt", "w", &made);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(made, replacement_of("record.txt", getpid()));
+    EXPECT_TRUE(std::filesystem::exists(made));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other_file));
+    EXPECT_TRUE(std::filesystem::exists("record.txt.2023"));
+}
+
+// The new file lies in the folder of the file it replaces, and takes that
+// file's permissions.
+TEST(ReplacementDosFile, BesideTheFileWithItsPermissions) {
+    std::filesystem::create_directory("saves");
+    touch("saves/record.txt");
+    ASSERT_EQ(chmod("saves/record.txt", 0640), 0);
+    std::string made;
+    std::FILE* file = open_replacement_dos_file("saves\\record.txt", "w", &made);
+    ASSERT_NE(file, nullptr);
+    std::fputs("1\n", file);
+    EXPECT_TRUE(flush_dos_file(file));
+    std::fclose(file);
+    EXPECT_EQ(made, "saves\\" + replacement_of("record.txt", getpid()));
+    struct stat status;
+    ASSERT_EQ(stat(("saves/" + replacement_of("record.txt", getpid())).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_TRUE(replace_dos_file(made.c_str(), "saves\\record.txt"));
+    ASSERT_EQ(stat("saves/record.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// ---- File locks ------------------------------------------------------------------------
+
+// A child takes the lock and waits; while it lives, nobody else has the
+// lock; once it is killed, holding it still, the lock is free again.
+TEST(DosFileLock, HeldUntilTheHolderEndsHoweverItEnds) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_NE(holder, -1);
+    if (holder == 0) {
+        int lock = lock_dos_file("record.txt");
+        char byte = lock >= 0 ? 'y' : 'n';
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    int other = open("record.lck", O_RDWR);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock is not held";
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock outlived its holder";
+    close(other);
+
+    // And it is taken again.
+    int lock = lock_dos_file("record.txt");
+    EXPECT_GE(lock, 0);
+    unlock_dos_file(lock);
 }
 
 }  // namespace
