@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <brimsett/platform/desktop.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/widgets/toolkit.h>
 #include <brimsett/win/main_loop.h>
 
@@ -11,6 +12,8 @@ using namespace brimsett;
 
 void start_up() {
     set_desktop_title("Tarvolin");
+    // The game runs in its play folder, which holds its own brimsett.dat.
+    set_resource_folder("");
     start_toolkit();
     if (const char* missing = create_game_windows()) refuse_missing_file(missing);
     close_posts_command(command_item(COMMAND_EXIT));

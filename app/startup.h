@@ -4,7 +4,8 @@
 
 namespace tarvolin {
 
-// Brings the toolkit up (start_toolkit), makes the Exit command end the main
+// Brings the toolkit up (start_toolkit) with its resources from the current
+// directory, the play folder, makes the Exit command end the main
 // loop and builds the game's windows with a first board dealt; last, closing
 // the desktop window is made to post the Exit command. Ends the program
 // instead when the display refuses or a data file can't be read.

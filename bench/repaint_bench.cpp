@@ -35,6 +35,7 @@
 #include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/widgets/push_button.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
@@ -333,6 +334,7 @@ void start_the_game() {
     fs::copy(TARVOLIN_PLAY_FOLDER, folder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::current_path(folder);
+    set_resource_folder("");
     fake_set_clock(1);
     open_display(nullptr);
     enable_pointing_device();

@@ -10,6 +10,7 @@
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/widgets/toolkit.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/window.h>
@@ -42,6 +43,7 @@ class ExampleFolder {
         }
         fs::copy(fs::path(BRIMSETT_DATA_DIR) / "brimsett.dat", "brimsett.dat",
                  fs::copy_options::recursive);
+        brimsett::set_resource_folder("");  // the copy in the current directory
     }
     ~ExampleFolder() {
         std::error_code ignored;

@@ -1,7 +1,8 @@
 # brimsett_add_resources (TARGET): after each build of the program TARGET, a
-# copy of the toolkit's resources, brimsett.dat, beside it. Programs on
-# brimsett open their resources by relative path from their current
-# directory, so the program then runs from its build folder.
+# copy of the toolkit's resources, brimsett.dat, beside it. The toolkit looks
+# beside the executable before its installed data folder, so the program
+# then runs with the resources of the brimsett it was built against, from
+# any folder.
 function(brimsett_add_resources target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${BRIMSETT_DATA_DIR}/brimsett.dat

@@ -6,6 +6,7 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 
@@ -39,7 +40,7 @@ static Bitmap* load_piece(const char* directory, const char* name) {
     char path[PATH_BUFFER_SIZE];
     int length = std::snprintf(path, sizeof path, "%s%s", directory, name);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return nullptr;
-    return load_bmp(path);
+    return load_bmp(resource_path(path).c_str());
 }
 
 // Each field among the pieces that is still null takes other's field of the

@@ -3,6 +3,7 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
@@ -14,12 +15,12 @@ static Bitmap* resize_image = nullptr;   // from RESIZE_PICTURE_FILE
 static Window* desktop = nullptr;
 
 const char* init_desktop() {
-    desktop_image = load_bmp(DESKTOP_PICTURE_FILE);
+    desktop_image = load_bmp(resource_path(DESKTOP_PICTURE_FILE).c_str());
     if (desktop_image == nullptr) return DESKTOP_PICTURE_FILE;
     desktop = create_window(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     add_handler(desktop, 0, desktop_handler);
     attach_window(desktop, root_window());
-    resize_image = load_bmp(RESIZE_PICTURE_FILE);
+    resize_image = load_bmp(resource_path(RESIZE_PICTURE_FILE).c_str());
     if (resize_image == nullptr) return RESIZE_PICTURE_FILE;
     return nullptr;
 }

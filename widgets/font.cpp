@@ -7,6 +7,7 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 
@@ -235,7 +236,7 @@ Font* load_font(const char* path) {
     for (FontEntry* entry = first_entry; entry != nullptr; entry = entry->next) {
         if (std::strcmp(entry->path, path) == 0) return entry->font;
     }
-    std::FILE* file = open_dos_file(path, "rt");
+    std::FILE* file = open_dos_file(resource_path(path).c_str(), "rt");
     if (file == nullptr) return nullptr;
     Font* font = read_font(file);
     std::fclose(file);

@@ -1,6 +1,6 @@
 #include <brimsett/widgets/toolkit.h>
 
-#include <cstdio>
+#include <string>
 
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/display.h>
@@ -8,6 +8,7 @@
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/font.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/window.h>
 
@@ -22,16 +23,21 @@ void refuse_missing_file(const char* path) {
         disable_pointing_device();
         close_display();
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "can't read %s.\n", path);
-    write_standard_output(line);
+    // A resource is named by the path tried, and by the program whose it is
+    // when that lies outside the current directory; any other file as the
+    // program wrote it.
+    std::string tried = resource_path(path);
+    std::string line = "can't read " + tried + ".\n";
+    std::string program = program_name();
+    if (tried != path && !program.empty()) line = program + ": " + line;
+    write_standard_output(line.c_str());
     exit_program(1);
 }
 
 void start_toolkit() {
     // The pointer image and the system font are read before the screen
     // changes, so that a refusal leaves the text screen as it was.
-    Bitmap* pointer_image = load_bmp(POINTER_IMAGE_FILE);
+    Bitmap* pointer_image = load_bmp(resource_path(POINTER_IMAGE_FILE).c_str());
     if (pointer_image == nullptr) refuse_missing_file(POINTER_IMAGE_FILE);
     if (system_font() == nullptr) refuse_missing_file(SYSTEM_FONT_FILE);
     display_opened = true;

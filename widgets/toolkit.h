@@ -27,7 +27,10 @@ void stop_toolkit();
 // pointing device is switched off and the display put back if start-up had
 // got that far, then "can't read <path>.\n" is written and the program ends
 // with status 1, so that the line is seen on the text screen and the program
-// never runs half-drawn. A program refuses its own files the same way.
+// never runs half-drawn. A resource read from a folder other than the current
+// directory (resources.h) is named by the host path tried, after the
+// program's name: "counter: can't read /usr/share/brimsett/brimsett.dat/
+// cursor.bmp.\n". A program refuses its own files the same way.
 //
 // The widgets rely on it: none keeps a stand-in for the desktop's or the
 // grip's picture or for the system font, since no widget is built once one

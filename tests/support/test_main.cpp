@@ -1,7 +1,7 @@
 // Runs the tests of one process on the test double's machine, inside a
 // fresh temporary directory, so that the files a test writes (record.txt,
 // screen.bmp, fixtures) never meet those of another test or of the source
-// tree.
+// tree; the toolkit reads its resources from there too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,10 +12,7 @@
 
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/machine.h>
-
-namespace brimsett {
-
-}  // namespace brimsett
+#include <brimsett/widgets/resources.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -27,6 +24,8 @@ int main(int argc, char** argv) {
         std::perror("temporary directory");
         return 1;
     }
+    // The suites write the toolkit's files into that directory.
+    brimsett::set_resource_folder("");
     int status = RUN_ALL_TESTS();
     if (chdir("/") == 0) {
         std::error_code ignored;
