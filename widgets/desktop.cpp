@@ -18,6 +18,7 @@ const char* init_desktop() {
     desktop_image = load_bmp(resource_path(DESKTOP_PICTURE_FILE).c_str());
     if (desktop_image == nullptr) return DESKTOP_PICTURE_FILE;
     desktop = create_window(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    declare_drawing_handler(desktop_handler, 0);
     add_handler(desktop, 0, desktop_handler);
     attach_window(desktop, root_window());
     resize_image = load_bmp(resource_path(RESIZE_PICTURE_FILE).c_str());

@@ -104,6 +104,7 @@ Window* create_framed_window(const char* title, Window* client) {
     data->client = client;
     framed_window->data = data;
     layout_framed_window(framed_window);
+    declare_drawing_handler(framed_window_handler, 0);
     add_handler(framed_window, 0, framed_window_handler);
     return framed_window;
 }
@@ -111,6 +112,7 @@ Window* create_framed_window(const char* title, Window* client) {
 Window* create_title_bar(const char* title) {
     Window* title_bar = create_window(0, 0, 0, title_bar_height(title));
     title_bar->data = copy_text(title);
+    declare_drawing_handler(title_bar_handler, 0);
     add_handler(title_bar, 0, title_bar_handler);
     return title_bar;
 }
@@ -161,6 +163,7 @@ Window* add_resize_grip(Window* framed_window) {
     grip->data = picture;
     // The handler comes before the layout: on a window already on the screen
     // the layout paints the grip.
+    declare_drawing_handler(resize_grip_handler, 0);
     add_handler(grip, 0, resize_grip_handler);
     framed_data(framed_window)->resize_grip = grip;
     layout_framed_window(framed_window);

@@ -47,6 +47,7 @@ Window* create_menu(uint16_t is_bar, uint16_t horizontal, BorderLook* look) {
     data->parent_menu = nullptr;
     data->look = look;
     menu->data = data;
+    declare_drawing_handler(menu_handler, 0);
     add_handler(menu, 0, menu_handler);
     return menu;
 }
@@ -70,6 +71,7 @@ Window* add_menu_item(Window* content, Window* menu) {
     data->submenu = nullptr;
     data->look = pressed;
     item->data = data;
+    declare_drawing_handler(menu_item_handler, 0);
     add_handler(item, 0, menu_item_handler);
 
     // The newest item becomes the menu's front child; layout_menu counts on

@@ -65,6 +65,7 @@ char* copy_text(const char* text) {
 
 Window* create_panel(int16_t width, int16_t height) {
     Window* panel = create_window(0, 0, width, height);
+    declare_drawing_handler(panel_handler, 1);
     add_handler(panel, 0, panel_handler);
     return panel;
 }
@@ -76,6 +77,7 @@ Window* create_label(const char* text, Font* font, uint16_t colour) {
     data->colour = colour;
     data->font = font;
     label->data = data;
+    declare_drawing_handler(label_handler, 1);
     add_handler(label, 0, label_handler);
     return label;
 }
@@ -83,6 +85,7 @@ Window* create_label(const char* text, Font* font, uint16_t colour) {
 Window* create_image(Bitmap* bitmap) {
     Window* image = create_window(0, 0, bitmap->width, bitmap->height);
     image->data = bitmap;
+    declare_drawing_handler(image_handler, 1);
     add_handler(image, 0, image_handler);
     return image;
 }
@@ -90,6 +93,7 @@ Window* create_image(Bitmap* bitmap) {
 Window* create_box(BorderLook* look, int16_t width, int16_t height) {
     Window* box = create_window(0, 0, width, height);
     box->data = look;
+    declare_drawing_handler(box_handler, 0);
     add_handler(box, 0, box_handler);
     return box;
 }

@@ -30,6 +30,7 @@ Window* create_push_button(Window* content) {
                                    add16(add16(content->height, top), bottom_thickness(look)));
     set_accepts_pointer(content, 0);
     place_child(content, button, left, top);
+    declare_drawing_handler(push_button_handler, 0);
     add_handler(button, 0, push_button_handler);
     return button;
 }

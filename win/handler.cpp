@@ -1,5 +1,6 @@
 // Handler chains and the delivery of messages through them.
 #include <brimsett/platform/dos.h>
+#include <brimsett/win/chain_kind.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/window.h>
 
@@ -17,6 +18,43 @@ struct Delivery {
 };
 
 static Delivery* deliveries = nullptr;
+
+// ---- Handlers that only draw -------------------------------------------------
+
+// The handlers declared with declare_drawing_handler. A program has a few
+// kinds of widget; a declaration past the table's end is dropped, and its
+// handler is then taken, safely, to act on every paint.
+namespace {
+struct DrawingHandler {
+    MessageHandler handler;
+    uint16_t asks_parent;
+};
+constexpr int MOST_DRAWING_HANDLERS = 64;
+DrawingHandler drawing_handlers[MOST_DRAWING_HANDLERS];
+int drawing_handler_count = 0;
+}  // namespace
+
+void declare_drawing_handler(MessageHandler handler, uint16_t asks_parent) {
+    for (int i = 0; i < drawing_handler_count; i++) {
+        if (drawing_handlers[i].handler == handler) return;
+    }
+    if (drawing_handler_count == MOST_DRAWING_HANDLERS) return;
+    drawing_handlers[drawing_handler_count++] = {handler, asks_parent};
+}
+
+// The kind of a chain: one handler never declared may act on anything.
+static uint16_t kind_of_chain(const HandlerNode* chain) {
+    uint16_t kind = CHAIN_DRAWS_ONLY;
+    for (const HandlerNode* node = chain; node != nullptr; node = node->next) {
+        int i = 0;
+        while (i < drawing_handler_count && drawing_handlers[i].handler != node->handler) i++;
+        if (i == drawing_handler_count) return CHAIN_MAY_ACT;
+        if (drawing_handlers[i].asks_parent != 0) kind = CHAIN_ASKS_PARENT;
+    }
+    return kind;
+}
+
+// ---- Chains ------------------------------------------------------------------
 
 int16_t add_handler(Window* window, int16_t priority, MessageHandler handler) {
     return add_handler(window, priority, handler, window);
@@ -36,6 +74,7 @@ int16_t add_handler(Window* window, int16_t priority, MessageHandler handler, vo
     node->priority = priority;
     node->next = *link;
     *link = node;
+    note_chain_changed(window, kind_of_chain(window->handlers));
     return priority;
 }
 
@@ -66,6 +105,7 @@ void remove_handler(Window* window, int16_t priority) {
             }
         }
         if (!called) heap_release(node);
+        note_chain_changed(window, kind_of_chain(window->handlers));
         return;
     }
 }
@@ -90,6 +130,7 @@ void remove_all_handlers(Window* window) {
         if (!called) heap_release(node);
         node = following;
     }
+    note_chain_changed(window, kind_of_chain(nullptr));
 }
 
 // Each node's next is read after its handler returns, so a node added behind

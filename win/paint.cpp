@@ -131,8 +131,20 @@ static void end_change() {
 // 4. the window paints what is left;
 // 5. the window's rectangle is cut from the entry region, for the windows
 //    behind it and its parent.
+//
+// Where the region is empty, the walk still hands every visible window its
+// message: a handler may count paints, or act on them otherwise, whatever
+// the region. Only a subtree whose chains hold nothing but handlers declared
+// to draw and nothing else (declare_drawing_handler) is passed over: drawing
+// through an empty region draws nothing, so no one could tell the message
+// from none. Its top window must not be one that asks its parent to paint
+// (a label, a panel): that request would leave the subtree and reach a
+// chain that may act on it.
 static void paint_subtree(Window* window, DrawContext* context, uint16_t code) {
     if (window->visible == 0) return;
+    if (context->rects == nullptr && window->chain_watchers == 0 &&
+        window->chain_kind != CHAIN_ASKS_PARENT)
+        return;
     Rect* entry = context->rects;
     context->rects =
         intersect_rect(entry, 1, context->x, context->y, window->width, window->height);

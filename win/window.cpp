@@ -2,6 +2,7 @@
 #include <brimsett/win/window.h>
 
 #include <brimsett/gfx/bitmap.h>
+#include <brimsett/win/chain_kind.h>
 #include <brimsett/win/memory.h>
 
 namespace brimsett {
@@ -24,6 +25,8 @@ Window* create_window(int16_t x, int16_t y, int16_t width, int16_t height) {
     window->handlers = nullptr;
     window->data = nullptr;
     window->accepts_focus = 0;
+    window->chain_kind = CHAIN_DRAWS_ONLY;  // no handler: a paint reaches no one
+    window->chain_watchers = 0;
     return window;
 }
 
@@ -88,10 +91,29 @@ uint16_t get_accepts_pointer(Window* window) {
 
 // ---- Links -----------------------------------------------------------------
 
+// Adds count to the watchers of every window from first up to the root.
+static void add_watchers(Window* first, int32_t count) {
+    if (count == 0) return;
+    for (Window* w = first; w != nullptr; w = window_parent(w))
+        w->chain_watchers = static_cast<uint32_t>(static_cast<int32_t>(w->chain_watchers) + count);
+}
+
+void note_chain_changed(Window* window, uint16_t kind) {
+    int32_t before = window->chain_kind == CHAIN_MAY_ACT ? 1 : 0;
+    int32_t after = kind == CHAIN_MAY_ACT ? 1 : 0;
+    window->chain_kind = kind;
+    add_watchers(window, after - before);
+}
+
 void unlink_window(Window* window) {
     collect_pointer_events();
     Window* prev = window->prev;
     if (prev == nullptr) return;
+    // A window left behind a loose one that was then linked elsewhere is in
+    // no parent's list, and was never counted in one.
+    bool listed = prev->first_child == window || prev->next == window;
+    Window* parent = listed ? window_parent(window) : nullptr;
+    if (parent != nullptr) add_watchers(parent, -static_cast<int32_t>(window->chain_watchers));
     if (prev->first_child == window) {
         prev->first_child = window->next;
     } else if (prev->next == window) {
@@ -120,6 +142,7 @@ void link_front(Window* window, Window* parent) {
     window->next = parent->first_child;
     parent->first_child = window;
     if (window->next != nullptr) window->next->prev = window;
+    add_watchers(parent, static_cast<int32_t>(window->chain_watchers));
 }
 
 void link_behind(Window* window, Window* sibling) {
@@ -130,6 +153,8 @@ void link_behind(Window* window, Window* sibling) {
     window->next = sibling->next;
     sibling->next = window;
     if (window->next != nullptr) window->next->prev = window;
+    Window* parent = window_parent(window);
+    if (parent != nullptr) add_watchers(parent, static_cast<int32_t>(window->chain_watchers));
 }
 
 // ---- Coordinates -----------------------------------------------------------

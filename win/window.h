@@ -66,7 +66,18 @@ struct Window {
     // 1 when a press on the window, or Tab, gives it the keyboard focus
     // (keyboard.h); 0 at creation. Widgets that take keys set it.
     uint16_t accepts_focus;
+    // Kept by the window system, for painting (see declare_drawing_handler):
+    // what the window's own chain may do with a paint of an empty region, a
+    // ChainKind; and how many windows of its subtree, itself included, have
+    // a chain that may act on one.
+    uint16_t chain_kind;
+    uint32_t chain_watchers;
 };
+
+// What a chain may do with MSG_PAINT or MSG_PAINT_BACKGROUND whose region is
+// empty: act on it in some way, nothing at all (its handlers only draw), or
+// nothing but hand it to the parent's chain as MSG_PAINT_BACKGROUND.
+enum ChainKind : uint16_t { CHAIN_MAY_ACT = 0, CHAIN_DRAWS_ONLY = 1, CHAIN_ASKS_PARENT = 2 };
 
 // Item of the pointer record queue and parameter of the pointer messages.
 struct MouseEvent {
@@ -168,6 +179,15 @@ void remove_handler(Window* window, int16_t priority);
 // handler is running is released once its call returns, and no node of the
 // chain is called after it.
 void remove_all_handlers(Window* window);
+// Declares that handler, given MSG_PAINT or MSG_PAINT_BACKGROUND, does
+// nothing but draw through the context it is given, or, with asks_parent
+// set, that and send MSG_PAINT_BACKGROUND with the same context to its
+// parent's chain. A region that is empty then leaves no trace of the
+// message anywhere, and painting may skip a window, with its subtree, whose
+// chains hold only such handlers where its region is empty (paint.h).
+// Declare before adding the handler to any window; handlers never declared
+// are taken to act on every paint.
+void declare_drawing_handler(MessageHandler handler, uint16_t asks_parent);
 // Calls every handler of the chain (a window's handlers field) in order.
 void send_message(HandlerNode* chain, uint16_t code, void* param);
 

@@ -4,7 +4,8 @@
 // builds every region the plain way, one list operation after another on
 // the whole screen. Every region begin_draw gives and every paint message,
 // with its origin and its region rectangle by rectangle in list order, must
-// be the reference's.
+// be the reference's; the system may leave out only paints of an empty
+// region to windows whose handlers are declared to do nothing with them.
 #include <brimsett/gfx/display.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>
@@ -136,12 +137,13 @@ void reference_repaint(Window* window, ReferenceSnapshot snapshot, Window* top) 
 
 struct Paint {
     int window;  // index in its copy of the tree: 0 the top, 1 the desktop, then the pool
+    uint16_t code;
     int origin_x, origin_y;
     std::vector<Rect> region;  // next links cleared
 };
 
 bool operator==(const Paint& a, const Paint& b) {
-    if (a.window != b.window || a.origin_x != b.origin_x || a.origin_y != b.origin_y ||
+    if (a.window != b.window || a.code != b.code || a.origin_x != b.origin_x || a.origin_y != b.origin_y ||
         a.region.size() != b.region.size())
         return false;
     for (std::size_t i = 0; i < a.region.size(); ++i) {
@@ -152,7 +154,7 @@ bool operator==(const Paint& a, const Paint& b) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Paint& paint) {
-    out << "window " << paint.window << " at (" << paint.origin_x << ", " << paint.origin_y << "):";
+    out << "code " << paint.code << " to window " << paint.window << " at (" << paint.origin_x << ", " << paint.origin_y << "):";
     for (const Rect& r : paint.region)
         out << " (" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
     return out;
@@ -172,19 +174,49 @@ int index_in(const std::vector<Window*>& windows, Window* window) {
     return int(std::find(windows.begin(), windows.end(), window) - windows.begin());
 }
 
+// How a pool window's handler takes a paint: it may act on any (it records
+// them), it only draws, or it only draws and asks its parent to paint its
+// background, as a label does. The two last are declared so in the system's
+// copy, and their paints of an empty region may be left out there; the
+// reference sends every one. Each kind records what it gets either way.
+enum Kind { ACTS, DRAWS, ASKS };
+
+Kind kind_of(int index) {
+    return index < 2 ? ACTS : Kind(index % 3);
+}
+
 void record(std::vector<Paint>* paints, const std::vector<Window*>& windows, void* data,
             uint16_t code, void* param) {
-    if (code != MSG_PAINT) return;
+    if (code != MSG_PAINT && code != MSG_PAINT_BACKGROUND) return;
     auto* context = static_cast<DrawContext*>(param);
-    paints->push_back({index_in(windows, static_cast<Window*>(data)), context->x, context->y,
-                       rects_of(context->rects)});
+    int index = index_in(windows, static_cast<Window*>(data));
+    paints->push_back({index, code, context->x, context->y, rects_of(context->rects)});
+    if (kind_of(index) == ASKS) {
+        Window* parent = window_parent(static_cast<Window*>(data));
+        if (parent != nullptr) send_message(parent->handlers, MSG_PAINT_BACKGROUND, context);
+    }
 }
 
 void system_recorder(void* data, uint16_t code, void* param) {
     record(&system_paints, system_windows, data, code, param);
 }
+void system_drawing_recorder(void* data, uint16_t code, void* param) {
+    record(&system_paints, system_windows, data, code, param);
+}
+void system_asking_recorder(void* data, uint16_t code, void* param) {
+    record(&system_paints, system_windows, data, code, param);
+}
 void reference_recorder(void* data, uint16_t code, void* param) {
     record(&reference_paints, reference_windows, data, code, param);
+}
+
+// The paints that may be left out: of an empty region, to a window whose
+// handler was declared to do nothing with one.
+std::vector<Paint> that_show(const std::vector<Paint>& paints) {
+    std::vector<Paint> shown;
+    for (const Paint& paint : paints)
+        if (!paint.region.empty() || kind_of(paint.window) == ACTS) shown.push_back(paint);
+    return shown;
 }
 
 // ---- The changes ---------------------------------------------------------------------
@@ -218,7 +250,13 @@ TEST_P(RepaintReference, RegionsAndPaintMessagesAreThePlainOnes) {
             windows->push_back(
                 create_window(int16_t(x), int16_t(y), int16_t(width), int16_t(height)));
     }
-    for (Window* w : system_windows) add_handler(w, 0, system_recorder);
+    declare_drawing_handler(system_drawing_recorder, 0);
+    declare_drawing_handler(system_asking_recorder, 1);
+    for (std::size_t i = 0; i < system_windows.size(); ++i) {
+        const MessageHandler handlers[] = {system_recorder, system_drawing_recorder,
+                                           system_asking_recorder};
+        add_handler(system_windows[i], 0, handlers[kind_of(int(i))]);
+    }
     for (Window* w : reference_windows) add_handler(w, 0, reference_recorder);
     Window* top = reference_windows[0];
     auto both = [&](int i, auto act) {
@@ -327,21 +365,22 @@ TEST_P(RepaintReference, RegionsAndPaintMessagesAreThePlainOnes) {
             }
             reference_repaint(window, snapshot, top);
         });
-        ASSERT_EQ(system_paints.size(), reference_paints.size());
-        for (std::size_t m = 0; m < system_paints.size(); ++m)
-            ASSERT_EQ(system_paints[m], reference_paints[m]) << "paint message " << m;
+        std::vector<Paint> mine = that_show(system_paints), plain = that_show(reference_paints);
+        ASSERT_EQ(mine.size(), plain.size());
+        for (std::size_t m = 0; m < mine.size(); ++m)
+            ASSERT_EQ(mine[m], plain[m]) << "paint message " << m;
 
         // The regions of a few windows, also those the change didn't reach.
         for (int probe = 0; probe < 8; ++probe) {
             int j = between(1, POOL + 1);
-            DrawContext* mine = begin_draw(system_windows[std::size_t(j)]);
-            DrawContext* plain = reference_begin_draw(reference_windows[std::size_t(j)], top);
-            ASSERT_EQ(mine == nullptr, plain == nullptr) << "window " << j;
-            if (mine == nullptr) continue;
-            EXPECT_EQ((Paint{j, mine->x, mine->y, rects_of(mine->rects)}),
-                      (Paint{j, plain->x, plain->y, rects_of(plain->rects)}));
-            end_draw(mine);
-            end_draw(plain);
+            DrawContext* ours = begin_draw(system_windows[std::size_t(j)]);
+            DrawContext* theirs = reference_begin_draw(reference_windows[std::size_t(j)], top);
+            ASSERT_EQ(ours == nullptr, theirs == nullptr) << "window " << j;
+            if (ours == nullptr) continue;
+            EXPECT_EQ((Paint{j, 0, ours->x, ours->y, rects_of(ours->rects)}),
+                      (Paint{j, 0, theirs->x, theirs->y, rects_of(theirs->rects)}));
+            end_draw(ours);
+            end_draw(theirs);
         }
     }
 }
