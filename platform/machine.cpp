@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <brimsett/platform/dos.h>
+#include <brimsett/platform/kept_state.h>
 
 namespace brimsett {
 
@@ -70,6 +71,8 @@ void install_machine(const MachineServices& table) {
         {"desktop.set_title", table.desktop.set_title != nullptr},
         {"desktop.set_close_handler", table.desktop.set_close_handler != nullptr},
         {"desktop.idle_wait", table.desktop.idle_wait != nullptr},
+        {"kept_state.keep", table.kept_state.keep != nullptr},
+        {"kept_state.read", table.kept_state.read != nullptr},
     };
     for (const Entry& entry : entries) {
         if (entry.present) continue;
@@ -190,6 +193,15 @@ void set_close_handler(CloseHandler handler) {
 }
 void idle_wait() {
     services().desktop.idle_wait();
+}
+
+// ---- Kept state -----------------------------------------------------------------
+
+void keep_state(const uint8_t* bytes, std::size_t size) {
+    services().kept_state.keep(bytes, size);
+}
+std::size_t kept_state(uint8_t* buffer, std::size_t capacity) {
+    return services().kept_state.read(buffer, capacity);
 }
 
 }  // namespace brimsett

@@ -1,8 +1,8 @@
 // The machine the toolkit runs on, as one table of services: the video
 // BIOS, the pointing device, the console, files, the clock, the heap,
-// standard output, the program's exit and what a desktop adds. A backend
-// fills the table and the program installs it at start, before anything
-// else of the toolkit runs:
+// standard output, the program's exit, what a desktop adds and the state
+// kept from one run to the next. A backend fills the table and the program
+// installs it at start, before anything else of the toolkit runs:
 //
 //     install_machine(sdl_machine());
 //
@@ -78,6 +78,12 @@ struct DesktopServices {
     void (*idle_wait)();
 };
 
+// What the host keeps from one run to the next, as kept_state.h describes.
+struct KeptStateServices {
+    void (*keep)(const uint8_t* bytes, std::size_t size);
+    std::size_t (*read)(uint8_t* buffer, std::size_t capacity);
+};
+
 struct MachineServices {
     const char* name;  // the backend's, for messages: "sdl", "web", "fake"
     // Puts the backend's machine in its power-on state: called by
@@ -92,6 +98,7 @@ struct MachineServices {
     void (*write_standard_output)(const char* text);
     void (*exit_program)(int status);  // must not return
     DesktopServices desktop;
+    KeptStateServices kept_state;
 };
 
 // Makes machine the one the toolkit's calls reach (a copy of the table is

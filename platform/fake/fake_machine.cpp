@@ -35,6 +35,7 @@ const MachineServices& fake_machine() {
         m.write_standard_output = fake_write_standard_output;
         m.exit_program = fake_exit_program;
         m.desktop = {fake_set_desktop_title, fake_set_close_handler, fake_idle_wait};
+        m.kept_state = {fake_keep_state, fake_read_kept_state};
         return m;
     }();
     return machine;

@@ -51,6 +51,17 @@ void fake_close_window();
 // The title the program gave its desktop window.
 const std::string& fake_desktop_title();
 
+// ---- Kept state ----------------------------------------------------------------
+
+// What the program keeps for its next run (keep_state), byte for byte;
+// empty while nothing is kept.
+const std::string& fake_kept_state();
+// Puts bytes in the place of what is kept, as an earlier run of the program,
+// or anybody else, would have left them there; empty keeps nothing. Unlike
+// keep_state it takes any size, for tests of what the program does with
+// more than it can read.
+void fake_set_kept_state(const std::string& bytes);
+
 // ---- Clock, heap, output -----------------------------------------------------
 
 void fake_set_clock(uint32_t seconds);

@@ -31,4 +31,7 @@ void fake_set_desktop_title(const char* title);
 void fake_set_close_handler(CloseHandler handler);
 void fake_idle_wait();
 
+void fake_keep_state(const uint8_t* bytes, std::size_t size);
+std::size_t fake_read_kept_state(uint8_t* buffer, std::size_t capacity);
+
 }  // namespace brimsett

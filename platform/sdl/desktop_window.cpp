@@ -589,6 +589,15 @@ void end_program(int status) {
     std::exit(status);
 }
 
+// ---- Kept state ---------------------------------------------------------------------
+
+// The desktop keeps nothing from one run to the next: its program ends only
+// when the person asks it to, and then deliberately.
+void keep_nothing(const uint8_t*, std::size_t) {}
+std::size_t nothing_kept(uint8_t*, std::size_t) {
+    return 0;
+}
+
 }  // namespace
 
 const MachineServices& sdl_machine() {
@@ -605,6 +614,7 @@ const MachineServices& sdl_machine() {
         m.write_standard_output = host_write_standard_output;
         m.exit_program = end_program;
         m.desktop = {keep_title, keep_close_handler, idle};
+        m.kept_state = {keep_nothing, nothing_kept};
         return m;
     }();
     return machine;

@@ -269,6 +269,7 @@ const MachineServices& web_machine() {
         m.write_standard_output = host_write_standard_output;
         m.exit_program = end_program;
         m.desktop = {keep_title, keep_close_handler, idle};
+        m.kept_state = page_kept_state_services();
         return m;
     }();
     return machine;

@@ -8,4 +8,8 @@ struct MachineServices;
 
 const MachineServices& web_machine();
 
+struct KeptStateServices;
+// The page's storage of the state kept over a reload (kept_state.cpp).
+KeptStateServices page_kept_state_services();
+
 }  // namespace brimsett
