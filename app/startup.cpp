@@ -6,6 +6,7 @@
 #include <brimsett/win/main_loop.h>
 
 #include "game/game_windows.h"
+#include "game/kept_game.h"
 
 namespace tarvolin {
 using namespace brimsett;
@@ -20,6 +21,7 @@ void start_up() {
 }
 
 void shut_down() {
+    forget_kept_game();
     stop_toolkit();
 }
 

@@ -10,6 +10,7 @@ namespace tarvolin {
 // the desktop window is made to post the Exit command. Ends the program
 // instead when the display refuses or a data file can't be read.
 void start_up();
+// The game left with Exit is not brought back at the next start; then
 // stop_toolkit: the pointing device off, the video mode and state put back.
 void shut_down();
 // start_up, run_main_loop, shut_down; the exit status, 0.

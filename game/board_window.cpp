@@ -9,6 +9,7 @@
 #include <brimsett/win/window.h>
 
 #include "game/board.h"
+#include "game/kept_game.h"
 #include "game/move.h"
 #include "game/record.h"
 
@@ -93,7 +94,7 @@ static void paint_board(Window* window, DrawContext* context) {
     draw_banner(context);
 }
 
-static void show_score() {
+void show_score() {
     char text[8];
     std::snprintf(text, sizeof text, "%d", game_state().score);
     set_label_text(the_score_label, text);
@@ -156,7 +157,8 @@ static void follow(Window* window, MouseEvent* event) {
 // Plays the rectangle the outline last showed; the release position itself
 // doesn't change it. The order is the move rule's: the score is shown after
 // the move, the end is settled, a doubled score is shown again, and only then
-// is the final score recorded and the banner drawn.
+// is the final score recorded and the banner drawn. The game is kept as it
+// now stands, or forgotten once it has ended.
 static void release(Window* window, MouseEvent* event) {
     if (drag.dragging == 0) return;
     relocate_mouse_event(window, event);
@@ -172,6 +174,7 @@ static void release(Window* window, MouseEvent* event) {
             record_score(game_state().score);
             if (context != nullptr) draw_banner(context);
         }
+        keep_game();
     }
     if (context != nullptr) end_draw(context);
     set_capture(nullptr);

@@ -45,6 +45,8 @@ Bitmap* cell_image(int16_t colour_code);
 // must be set before the first drag ends.
 void set_score_label(Window* label);
 Window* score_label();
+// Shows the score in decimal digits in the score label.
+void show_score();
 
 // ---- Drawing ---------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "game/board.h"
 #include "game/board_window.h"
 #include "game/help.h"
+#include "game/kept_game.h"
 #include "game/record.h"
 
 namespace tarvolin {
@@ -36,6 +37,7 @@ Window* game_window() {
 
 static void start_game(int16_t new_seed) {
     deal_board(new_seed);
+    keep_game();
     set_label_text(score_label(), "0");
     invalidate_window(the_game_window);
 }
@@ -114,12 +116,19 @@ const char* create_game_windows() {
     }
     if (const char* missing = load_help_pages()) return missing;
 
-    deal_board(1);
+    // A game kept over a reload comes back as it was left; otherwise the
+    // first board is dealt from the clock.
+    int16_t restored = restore_kept_game();
+    if (restored == 0) {
+        deal_board(1);
+        keep_game();
+    }
 
     Window* board = create_window(0, 0, BOARD_WINDOW_SIZE, BOARD_WINDOW_SIZE);
     add_handler(board, 0, board_handler);
     Window* score = text_label("0");
     set_score_label(score);
+    if (restored != 0) show_score();
 
     // The score line lies directly under the board, the digits right after
     // the caption, which ends in a space.

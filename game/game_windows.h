@@ -14,8 +14,9 @@ using namespace brimsett;
 
 // ---- Building ------------------------------------------------------------------
 
-// Loads the cell pictures and the help pages, deals the first board with a
-// seed from the clock, and attaches to the root, back to front: the game
+// Loads the cell pictures and the help pages, brings back the game kept over
+// a reload (kept_game.h) or else deals the first board with a seed from the
+// clock, and attaches to the root, back to front: the game
 // window at (10, 10), the Record window at (400, 10) and the Help window at
 // (100, 200). Once, at start-up, after the desktop and the message queue.
 //
@@ -30,8 +31,9 @@ const char* create_game_windows();
 // Each command is a handler added at priority 0 to its menu item, after the
 // item's own handler; it acts on the MSG_COMMAND the item sends itself when
 // chosen.
-//   New Game     deals from a new clock seed,  } both show the score "0" and
-//   Retry Game   deals the last seed again     } repaint the game window
+//   New Game     deals from a new clock seed,  } both keep the new game, show
+//   Retry Game   deals the last seed again     } the score "0" and repaint the
+//                                                game window
 //   Exit         sets the main loop's quit flag (quit_on_command)
 //   Show / Hide  change only the Record or Help window's visible flag: it
 //                keeps its place and its position in the stacking order
