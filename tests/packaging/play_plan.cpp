@@ -20,7 +20,8 @@
 //                              ground's where the picture lets it through
 //   cell <moves> <x> <y> <code>
 //                              the colour code of each square, by its middle
-//                              on the screen, after 0 and after 1 move played
+//                              on the screen, before any move and after each
+//                              move played
 //   drag <x1> <y1> <x2> <y2>   one qualifying move per line, from the middle
 //                              of its start square to that of its end square,
 //                              in the order they are played, to the game's end
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
         std::printf("drag %d %d %d %d\n", x1, y1, x2, y2);
         play_move(nullptr, column1, row1, column2, row2);
         settle_after_move();
-        if (moves == 0) print_board(board, 1);
+        print_board(board, moves + 1);
     }
     const GameState& state = game_state();
     std::printf("end %s %d\n", state.game_status == GAME_CLEAR ? "clear" : "over", state.score);

@@ -440,6 +440,46 @@ const cases = [
      }
    }],
 
+  ['a reload after three moves shows the same board and score', async ({newGame}) => {
+    const game = await newGame();
+    await game.firstFrame();
+    await game.click(...base.numbers('raise'));
+    for (const drag of base.all('drag').slice(0, 3)) await game.drag(...drag);
+    await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+    const played = await game.until((canvas) => wrongSquares(canvas, base, 3));
+    if (played) return `before the reload: ${played}`;
+    const before = await game.canvas();
+    // The page's clock starts again at the same second, so a new deal would
+    // be the first board again.
+    await game.reload();
+    await game.click(...base.numbers('raise'));
+    await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+    const after = await game.until((canvas) => differentPixels(canvas, before));
+    return after ? `after the reload: ${after}` : null;
+  }],
+
+  ['a kept game that was damaged is ignored, and the reload deals as the first load did',
+   async ({newGame}) => {
+     const game = await newGame();
+     await game.firstFrame();
+     const damages = [
+       ['a character no byte makes', (kept) => kept + '\u4e00'],
+       ['a score beyond any game', (kept) => kept.replace(/^score .*$/m, 'score 99999')],
+       ['no game at all', () => '{"score": 10}'],
+     ];
+     for (const [what, damage] of damages) {
+       // What the first deal kept, or the new deal after the last damage.
+       const kept = await game.page.evaluate(() => Object.entries(localStorage));
+       if (kept.length !== 1) return `${kept.length} states kept before the reload, not 1`;
+       const [key, text] = kept[0];
+       await game.page.evaluate((key, text) => localStorage.setItem(key, text), key, damage(text));
+       await game.reload();
+       const complaint = differentPixels(await game.canvas(), base.screen);
+       if (complaint) return `with ${what}: ${complaint}`;
+     }
+     return null;
+   }],
+
   ['Exit shows the text screen, and New game starts again', async ({newGame}) => {
     const game = await newGame();
     await game.firstFrame();
