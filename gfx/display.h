@@ -25,6 +25,7 @@ void close_display();
 
 // Indices 0 to 215 are the 6 × 6 × 6 cube, 0 white and 215 black; each
 // component steps by 51 on the 8-bit scale.
+constexpr uint16_t WHITE_INDEX = 0;
 constexpr uint16_t BLACK_INDEX = 215;
 uint16_t rgb_to_index(uint16_t red, uint16_t green, uint16_t blue);
 uint8_t index_red(uint16_t index);

@@ -6,6 +6,12 @@
 
 #include "example_test.h"
 
+#include <filesystem>
+
+#include <brimsett/widgets/check_box.h>
+#include <brimsett/widgets/text_field.h>
+#include <brimsett/win/keyboard.h>
+
 using namespace brimsett;
 
 namespace {
@@ -77,6 +83,66 @@ TEST_F(CounterTest, TenClicksMakeTwoGroupsAndTwoDigits) {
         EXPECT_NE(fake_screen_pixel(x + column, y), fake_screen_pixel(x + column, y - 4))
             << "no stroke across at column " << column;
     }
+}
+
+// A click on the field gives it the keys; its caret goes to the end of "1".
+TEST_F(CounterTest, ATypedStepIsAddedByTheButtonAndByEnter) {
+    click_window(counter_.step);
+    fake_type_bytes({KEY_BACKSPACE, '5'});
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_STREQ(text_field_text(counter_.step), "5");
+    click_window(counter_.button);
+    EXPECT_STREQ(shown(), "5");
+    click_window(counter_.step);
+    fake_type_bytes({KEY_ENTER});
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_STREQ(shown(), "10");
+    EXPECT_TRUE(screen_shows_label(counter_.number));
+    EXPECT_EQ(strokes_shown(), 8);
+}
+
+TEST_F(CounterTest, AStepThatIsNoWholeNumberAddsNothing) {
+    click_window(counter_.step);
+    fake_type_bytes({'x'});
+    ASSERT_EQ(run_until_idle(), 1);
+    click_window(counter_.button);
+    EXPECT_STREQ(text_field_text(counter_.step), "1x");
+    EXPECT_STREQ(shown(), "0");
+}
+
+TEST_F(CounterTest, TheCheckBoxHidesAndShowsTheTally) {
+    for (int i = 0; i < 3; ++i) click_window(counter_.button);
+    click_window(counter_.show_tally);
+    EXPECT_EQ(check_box_checked(counter_.show_tally), 0);
+    EXPECT_EQ(get_visible(counter_.tally), 0);
+    EXPECT_EQ(strokes_shown(), 0);
+    fake_type_bytes({' '});  // the click gave the box the focus
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_EQ(check_box_checked(counter_.show_tally), 1);
+    EXPECT_EQ(strokes_shown(), 3);
+}
+
+// F1 and the arrows, which the field leaves, are still the loop's; the
+// letters around them go into the field.
+TEST_F(CounterTest, WhileTheFieldHasTheKeysF1StillWritesTheScreen) {
+    click_window(counter_.step);
+    fake_type_bytes({'2'});
+    fake_press_extended_key(SCAN_F1);
+    fake_type_bytes({'3'});
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_STREQ(text_field_text(counter_.step), "123");
+    EXPECT_TRUE(std::filesystem::exists("screen.bmp"));
+}
+
+// The state goes with each counter's handlers.
+TEST_F(CounterTest, TwoCountersKeepTwoCounts) {
+    Counter other = create_counter(200, 20);
+    ASSERT_EQ(run_until_idle(), 1);
+    click_window(other.button);
+    click_window(other.button);
+    click_window(counter_.button);
+    EXPECT_STREQ(static_cast<LabelData*>(other.number->data)->text, "2");
+    EXPECT_STREQ(shown(), "1");
 }
 
 TEST_F(CounterTest, ExitEndsTheLoop) {

@@ -10,11 +10,14 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/border_set.h>
+#include <brimsett/widgets/check_box.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/framed_window.h>
 #include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/widgets/push_button.h>
+#include <brimsett/widgets/text_field.h>
+#include <brimsett/win/keyboard.h>
 #include <brimsett/win/paint.h>
 
 #include "support/toolkit_fixture.h"
@@ -64,14 +67,19 @@ Window* on_screen(Window* window) {
 }
 
 TEST_P(WidgetLifetime, DestroyingItsTreeGivesBackEveryByte) {
-    // The first round reads the border sets and the font, which stay.
-    destroy_window_tree(GetParam().make());
-    deliver_messages();
+    // The first round reads the border sets and the font, which stay. Each
+    // round ends with the pointer back at (0, 0), so that the message taken
+    // last holds the same event after both.
+    auto round = [] {
+        destroy_window_tree(GetParam().make());
+        deliver_messages();
+        move_to(0, 0);
+    };
+    round();
     std::size_t before = fake_heap_bytes();
-    destroy_window_tree(GetParam().make());
-    deliver_messages();
-    move_to(0, 0);
+    round();
     EXPECT_EQ(fake_heap_bytes(), before);
+    EXPECT_EQ(get_focus(), nullptr);
     EXPECT_EQ(first_child(first_child(root_window())), nullptr) << "something was left on the desktop";
     EXPECT_TRUE(screen_is_full_repaint());
 }
@@ -108,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(
                          move_to(x, y);
                          press();
                          return button;
+                     }},
+        LifetimeCase{"TypedTextFieldWithTheFocus",
+                     [] {
+                         Window* field = on_screen(create_text_field(60, "text"));
+                         click(field, 3, 3);
+                         KeyEvent key{'x', 0, 0};
+                         deliver_key(&key);
+                         return field;
+                     }},
+        LifetimeCase{"ToggledCheckBoxWithTheFocus",
+                     [] {
+                         Window* box = on_screen(create_check_box("Check", 0));
+                         click(box, 3, 3);
+                         return box;
                      }},
         LifetimeCase{"FramedWindowWithAnOpenMenu",
                      [] {
