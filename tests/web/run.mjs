@@ -9,14 +9,18 @@
 //   SITE         the site folder (build/web/site)
 //   PLAY_PLAN    the play_plan program of a native build
 //   PLAY_FOLDER  that build's play folder, the same data files the site packs
+// With WEB_TEST_ONLY set, only the cases whose names it matches (a regular
+// expression) run.
 //
 // The browser is Chromium from PATH, or the one TARVOLIN_CHROMIUM names.
 import {spawnSync} from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {launchChromium, serve} from './browser.mjs';
+import {packFiles, readFiles, unpackFiles} from '../../platform/web/tools/data_package.mjs';
+import {countBytes, launchChromium, serve, serveCompressed} from './browser.mjs';
 
 const [site, playPlan, playFolder] = process.argv.slice(2).map((name) => path.resolve(name));
 if (process.argv.length !== 5) {
@@ -97,13 +101,18 @@ function fixClock(clock) {
 }
 
 // Opens the game in a page of context; returns helpers that speak in screen
-// pixels. Every console error and uncaught exception is a failure.
+// pixels. Every console error and uncaught exception is a failure, but for
+// console errors that allowed matches: the browser's own word on a file a
+// case keeps from the page.
 async function openGame(context, url, {clock = CLOCK, touch = false, before = null, load = true,
-                                       viewport = {width: 1280, height: 800}} = {}) {
+                                       viewport = {width: 1280, height: 800},
+                                       allowed = null} = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+    if (message.type() !== 'error') return;
+    const text = `${message.text()} ${message.location()?.url ?? ''}`;
+    if (!allowed || !allowed.test(text)) errors.push(`console: ${text}`);
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
   await page.setViewport({...viewport, hasTouch: touch});
@@ -201,6 +210,88 @@ function wrongSquares(canvas, thePlan, moves, pointer = [-1, -1]) {
   return wrong.length ? `${wrong.length} squares differ: ${wrong.join('; ')}` : null;
 }
 
+// ---- The site as a server sends it --------------------------------------------------------
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Until the page's service worker is active and answers the page's requests.
+async function serviceWorkerKeeps(page) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration?.active?.state === 'activated' && navigator.serviceWorker.controller !== null;
+  }, {timeout: WAIT_MS, polling: 100});
+}
+
+// The names of the site's caches, as the page sees them.
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// A copy of the site, laid out again from a copy of the page's files that
+// changed sets apart: a new version of the site as a publisher would put it
+// on the server.
+function publishAgain(folder, changed) {
+  const page = fs.mkdtempSync(path.join(work, 'page-'));
+  const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../platform/web');
+  for (const name of fs.readdirSync(path.join(sources, 'site')))
+    fs.copyFileSync(path.join(sources, 'site', name), path.join(page, name));
+  changed(page);
+  const run = spawnSync(process.execPath, [path.join(sources, 'tools/lay_out_site.mjs'), folder, page,
+                                           playFolder, path.join(playFolder, '../packaging/icons'),
+                                           path.join(sources, '../../docs/screenshot.png')],
+                        {encoding: 'utf8'});
+  if (run.status !== 0) throw new Error(`the site could not be laid out again: ${run.stderr}`);
+}
+
+// The data files that the program's file system in page does not hold as
+// the play folder does, or null.
+async function filesNotWhole(page) {
+  const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+  const expected = readFiles(playFolder, ['brimsett.dat', 'cell', 'help', 'next.bmp'], '/play')
+    .map(([name, bytes]) => [name, digest(bytes)]);
+  const found = await page.evaluate(async (names) => {
+    const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+    return Promise.all(names.map(async (name) => (FS.analyzePath(name).exists
+      ? hex(await crypto.subtle.digest('SHA-256', FS.readFile(name))) : 'missing')));
+  }, expected.map(([name]) => name));
+  const wrong = expected.filter(([, sum], i) => found[i] !== sum).map(([name]) => name);
+  return wrong.length ? `${wrong.length} data files differ: ${wrong.join(', ')}` : null;
+}
+
+// Whether the browser would install the page of game, and what the page
+// tells a link's preview: a complaint, or null.
+async function installs(game) {
+  await game.firstFrame();
+  await serviceWorkerKeeps(game.page);
+  const session = await game.page.createCDPSession();
+  const {errors} = await session.send('Page.getAppManifest');
+  if (errors.length) return `the manifest: ${errors.map((error) => error.message).join('; ')}`;
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length)
+    return `not installable: ${installabilityErrors.map((error) => error.errorId).join(', ')}`;
+  const shown = await game.page.evaluate(async () => {
+    const size = async (address) => {
+      const response = await fetch(address);
+      if (!response.ok) return `${address}: ${response.status}`;
+      const picture = await createImageBitmap(await response.blob());
+      return `${picture.width}x${picture.height}`;
+    };
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icons = await Promise.all(manifest.icons.map(async (icon) =>
+      [icon.sizes, await size(new URL(icon.src, document.baseURI))]));
+    return {
+      icons,
+      favicon: await size(document.querySelector('link[rel=icon]').href),
+      description: document.querySelector('meta[name=description]')?.content ?? '',
+      preview: await size(new URL(document.querySelector('meta[property="og:image"]').content,
+                               document.baseURI)),
+    };
+  });
+  const wrong = shown.icons.filter(([sizes, size]) => sizes !== size);
+  if (wrong.length) return `icons of other sizes than they say: ${JSON.stringify(wrong)}`;
+  if (shown.favicon !== '32x32') return `the favicon: ${shown.favicon}`;
+  if (shown.preview !== '640x480') return `the preview: ${shown.preview}`;
+  return /puzzle game/.test(shown.description) ? null : `the description: "${shown.description}"`;
+}
+
 // ---- The cases ------------------------------------------------------------------------
 
 const base = plan();
@@ -269,8 +360,12 @@ const cases = [
     const game = await newGame();
     await game.firstFrame();
     const helpWindow = base.numbers('help-window');
-    // The game window in front, as choosing from its menu leaves it.
+    // The game window in front, as choosing from its menu leaves it, and
+    // painted so before the picture is taken.
     await game.click(...base.numbers('raise'));
+    await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+    const raised = await game.until((canvas) => wrongSquares(canvas, base, 0));
+    if (raised) return `the game window raised: ${raised}`;
     const shown = await game.canvas();
     const choose = async (item) => {
       await game.click(...base.numbers('window'));
@@ -506,12 +601,13 @@ const cases = [
     const game = await newGame({load: false});
     await game.page.setRequestInterception(true);
     game.page.on('request', async (request) => {
-      if (!request.url().endsWith('/tarvolin.js')) return request.continue();
+      if (!request.url().endsWith('/tarvolin.data')) return request.continue();
       // The site as it would be built without the file: its data package
-      // lists every file but this one.
-      const script = fs.readFileSync(path.join(site, 'tarvolin.js'), 'utf8')
-        .replace(/\{"filename":"\/play\/cell\/red\.bmp"[^}]*\},?/, '').replace(',]', ']');
-      return request.respond({status: 200, contentType: 'text/javascript', body: script});
+      // holds every file but this one.
+      const files = unpackFiles(fs.readFileSync(path.join(site, 'tarvolin.data')))
+        .filter(([name]) => name !== '/play/cell/red.bmp');
+      return request.respond({status: 200, contentType: 'application/octet-stream',
+                              body: packFiles(files)});
     });
     await game.load();
     await game.page.waitForSelector('#ending:not([hidden])', {timeout: WAIT_MS});
@@ -552,6 +648,201 @@ const cases = [
       () => /needs WebAssembly/.test(document.getElementById('loading').textContent), {timeout: WAIT_MS});
     return null;
   }],
+
+  ['a server that compresses nothing sends at most 600 KB, scripts/web\'s own at most 350 KB, ' +
+   'and the program has every data file whole', async ({newGame}) => {
+    const compressing = await serveCompressed(site);
+    const complaints = [];
+    try {
+      for (const [what, url, limit] of [['a server that compresses nothing', server.url, 600000],
+                                        ['scripts/web\'s server', compressing.url, 350000]]) {
+        const counter = await countBytes(url);
+        try {
+          const game = await newGame({url: counter.url});
+          await game.firstFrame();
+          if (counter.bytes() > limit) {
+            complaints.push(`${what} sent ${counter.bytes()} bytes to the first frame`);
+            continue;
+          }
+          // What the service worker keeps comes from the browser's cache, not again.
+          await serviceWorkerKeeps(game.page);
+          await sleep(500);
+          if (counter.bytes() > limit)
+            complaints.push(`${what} sent ${counter.bytes()} bytes with the service worker's`);
+          const wrong = await filesNotWhole(game.page);
+          if (wrong) complaints.push(`from ${what}: ${wrong}`);
+        } finally {
+          counter.close();
+        }
+      }
+    } finally {
+      compressing.close();
+    }
+    return complaints.length ? complaints.join('; ') : null;
+  }],
+
+  ['on a slow link a bar shows the bytes loaded, growing until the game starts', async ({newGame}) => {
+    const game = await newGame({load: false});
+    const session = await game.page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions',
+                       {offline: false, latency: 40, downloadThroughput: 300000, uploadThroughput: 300000});
+    const loaded = game.load();
+    const seen = [];
+    const end = Date.now() + 3 * WAIT_MS;
+    while (Date.now() < end) {
+      const state = await game.page.evaluate(() => {
+        const bar = document.getElementById('progress');
+        return {started: Boolean(window.BrimsettPage && BrimsettPage.framesPut() > 0),
+                shown: bar && !bar.hidden && !document.getElementById('loading').hidden,
+                value: bar?.value, max: bar?.max,
+                text: document.getElementById('progress-bytes')?.textContent};
+      }).catch(() => null);  // between documents
+      if (state?.started) break;
+      if (state?.shown) seen.push(state);
+      await sleep(50);
+    }
+    await loaded;
+    await game.firstFrame();
+    const values = [...new Set(seen.map((state) => state.value))];
+    const max = seen.at(-1)?.max;
+    if (values.length < 3) return `the bar showed ${values.length} values: ${values.join(', ')}`;
+    if (values.some((value, i) => i > 0 && value < values[i - 1])) return `the bar went back: ${values}`;
+    if (values[0] > max / 2) return `the bar began at ${values[0]} of ${max}`;
+    const text = seen.at(-1).text;
+    if (!/^[\d,]+ KB of [\d,]+ KB$/.test(text)) return `beside the bar: "${text}"`;
+    return await game.page.$eval('#loading', (loading) => loading.hidden) ? null
+      : 'the bar stays once the game has started';
+  }],
+
+  ['each file the page cannot have is named in one sentence that says what to do',
+   async ({newGame}) => {
+     const answer = (file, how) => (page) => {
+       page.on('request', (request) => {
+         if (!request.url().endsWith(`/${file}`)) return request.continue();
+         if (how === 'blocked') return request.abort('blockedbyclient');
+         return request.respond({status: 404, contentType: 'text/html', body: 'Not found'});
+       });
+     };
+     const again = "put every file of the site beside this page and reload.";
+     const table = [
+       ['tarvolin.js missing', answer('tarvolin.js', 404),
+        `Tarvolin can't start: the game's script, tarvolin.js, is missing from the server (404 Not Found); ${again}`],
+       ['tarvolin.js blocked', answer('tarvolin.js', 'blocked'),
+        "Tarvolin can't start: the game's script, tarvolin.js, could not be downloaded (the connection " +
+        'failed or something blocked it); check the network and reload.'],
+       ['tarvolin.wasm missing', answer('tarvolin.wasm', 404),
+        `Tarvolin can't start: the game's program, tarvolin.wasm, is missing from the server (404 Not Found); ${again}`],
+       ['tarvolin.data missing', answer('tarvolin.data', 404),
+        "Tarvolin can't start: the game's pictures and font, tarvolin.data, are missing from the server " +
+        `(404 Not Found); ${again}`],
+       ['loader.js missing', answer('loader.js', 404),
+        `Tarvolin can't start: its loader, loader.js, did not load (missing from the server, or blocked); ${again}`],
+     ];
+     for (const [what, arrange, sentence] of table) {
+       const game = await newGame({load: false, allowed: /Failed to load resource/});
+       await game.page.setRequestInterception(true);
+       arrange(game.page);
+       await game.load();
+       const said = await game.page.waitForFunction(
+         (text) => document.getElementById('loading').textContent === text, {timeout: WAIT_MS}, sentence)
+         .then(() => null, async () => game.page.$eval('#loading', (loading) => loading.textContent.trim()));
+       if (said !== null) return `with ${what} the page says "${said}"`;
+       await game.page.close();
+     }
+     // JavaScript off: the noscript text alone.
+     const off = await newGame({load: false});
+     await off.page.setJavaScriptEnabled(false);
+     await off.load();
+     const shown = (await off.page.$eval('#stage', (stage) => stage.innerText)).trim();
+     if (shown !== 'Tarvolin runs in JavaScript, which this browser has turned off: turn it on for this ' +
+                  'site and reload.')
+       return `with JavaScript off the page says "${shown}"`;
+     // Opened as a file: the command that serves the folder.
+     const opened = await newGame({load: false, allowed: /file:\/\//});
+     await opened.page.goto(`file://${site}/index.html`);
+     const fromFile = await opened.page.$eval('#loading', (loading) => loading.textContent);
+     const expected = "Tarvolin can't run from a file opened in the browser: serve its folder over HTTP, " +
+       `for example with python3 -m http.server --directory '${site}/', then open http://localhost:8000/.`;
+     return fromFile === expected ? null : `opened as a file the page says "${fromFile}"`;
+   }],
+
+  ['offline a reload plays from the kept site, and a site published anew replaces it',
+   async ({newGame}) => {
+     const folder = fs.mkdtempSync(path.join(work, 'published-'));
+     fs.cpSync(site, folder, {recursive: true});
+     const published = await serve(folder);
+     try {
+       const game = await newGame({url: published.url});
+       await game.firstFrame();
+       await serviceWorkerKeeps(game.page);
+       const first = await cacheNames(game.page);
+       published.offline = true;
+       await game.reload();
+       const offline = differentPixels(await game.canvas(), base.screen);
+       if (offline) return `offline: ${offline}`;
+       await game.click(...base.numbers('raise'));
+       await game.drag(...firstDrag);
+       await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+       const played = await game.until((canvas) => wrongSquares(canvas, base, 1));
+       if (played) return `offline, after a drag: ${played}`;
+
+       // A new version: the visit that finds it installs it in place of the old.
+       publishAgain(folder, (page) => {
+         const index = path.join(page, 'index.html');
+         fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+           .replace('<title>Tarvolin</title>', '<title>Tarvolin</title><meta name="version" content="2">'));
+       });
+       published.offline = false;
+       await game.reload();
+       // The new version's cache in place of the old one.
+       const replaced = await game.page.waitForFunction(async (old) => {
+         const names = await caches.keys();
+         return names.length === 1 && names[0] !== old[0];
+       }, {timeout: WAIT_MS, polling: 100}, first).then(() => null, () => cacheNames(game.page));
+       if (replaced) return `the caches were ${first} and are ${replaced.join(', ')}`;
+       await serviceWorkerKeeps(game.page);
+       published.offline = true;
+       await game.reload();
+       const version = await game.page.$eval('meta[name=version]', (meta) => meta.content).catch(() => 'none');
+       if (version !== '2') return 'offline after the new version, the old page is shown';
+       return differentPixels(await game.canvas(), base.screen);
+     } finally {
+       published.close();
+     }
+   }],
+
+  ['the page installs with its icons, and names itself, its icon and its preview to a link',
+   async ({newGame}) => {
+     // A browser context of its own is private, where no browser installs:
+     // a browser of its own, with a new profile.
+     const browser = await launchChromium(work);
+     try {
+       return await installs(await newGame({context: browser.defaultBrowserContext()}));
+     } finally {
+       await browser.close();
+     }
+   }],
+
+
+  ['scripts/web says what its options do, and a port in use in one line', async () => {
+    const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+    const help = spawnSync(path.join(root, 'scripts/web'), ['--help'], {encoding: 'utf8'});
+    if (help.status !== 0 || !/--host 0\.0\.0\.0 serves every device/.test(help.stdout.replace(/\s+/g, ' ')))
+      return `scripts/web --help ended ${help.status}, saying "${help.stdout}${help.stderr}"`;
+    const taken = await serve(site);
+    const port = new URL(taken.url).port;
+    try {
+      const busy = spawnSync('python3', [path.join(root, 'scripts/site-server'), '--port', port, site],
+                             {encoding: 'utf8', timeout: WAIT_MS});
+      const expected = `scripts/web: port ${port} on 127.0.0.1 is taken by another program: stop it, ` +
+                       'or choose another port with --port.\n';
+      return busy.status === 1 && busy.stderr === expected && busy.stdout === '' ? null
+        : `on a port in use the server ended ${busy.status}, saying "${busy.stdout}${busy.stderr}"`;
+    } finally {
+      taken.close();
+    }
+  }],
 ];
 
 // ---- Running them ------------------------------------------------------------------------
@@ -560,11 +851,12 @@ const server = await serve(site);
 const browser = await launchChromium(work);
 let failed = 0;
 try {
-  for (const [name, run] of cases) {
+  const only = new RegExp(process.env.WEB_TEST_ONLY ?? '');
+  for (const [name, run] of cases.filter(([name]) => only.test(name))) {
     const context = await browser.createBrowserContext();
     const games = [];
-    const newGame = async ({context: where = context, ...options} = {}) => {
-      const game = await openGame(where, server.url, options);
+    const newGame = async ({context: where = context, url = server.url, ...options} = {}) => {
+      const game = await openGame(where, url, options);
       games.push(game);
       return game;
     };
