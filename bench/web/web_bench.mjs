@@ -1,7 +1,9 @@
 // The browser build measured in headless Chromium, each figure beside its
 // peer or limit in the same run, printed as rows of the benchmark table
-// (bench/figure_table.h): navigation to the first frame, the bytes fetched,
-// the renderer's processor time while idle, and pointer event to frame.
+// (bench/figure_table.h): navigation to the first frame beside a page that
+// draws one canvas frame, the bytes each kind of server sends, the first
+// frame on an emulated fast 3G link, the renderer's processor time while
+// idle, and pointer event to frame.
 //
 // usage: node web_bench.mjs SITE [DESKTOP_START_MS]
 //   SITE              the site folder (build/web/site)
@@ -12,9 +14,9 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
-import {launchChromium, serve} from '../../tests/web/browser.mjs';
+import {countBytes, launchChromium, PredefinedNetworkConditions, serve, serveCompressed}
+  from '../../tests/web/browser.mjs';
 
 const site = path.resolve(process.argv[2] || '');
 const desktopStart = Number(process.argv[3] || NaN);
@@ -24,6 +26,8 @@ if (!fs.existsSync(path.join(site, 'tarvolin.wasm'))) {
 }
 
 const LOADS = 7;
+const SLOW_LOADS = 3;
+const FAST_3G = PredefinedNetworkConditions['Fast 3G'];
 const IDLE_MS = 10000;
 const POINTER_MOVES = 60;
 
@@ -52,48 +56,88 @@ function notePuts() {
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvolin-web-bench-'));
 const server = await serve(site);
+const compressing = await serveCompressed(site);
 const peers = await serve(path.dirname(new URL(import.meta.url).pathname));
 const browser = await launchChromium(work);
+
+// Navigation to the first canvas put of url, in a new browser context so
+// with nothing cached, over the given emulated link; then, when wanted,
+// until the service worker keeps the site.
+async function load(url, {link = null, untilKept = false} = {}) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({width: 1280, height: 800});
+    await page.evaluateOnNewDocument(notePuts);
+    if (link) await page.emulateNetworkConditions(link);
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => window.puts.length > 0, {polling: 10, timeout: 60000});
+    const first = await page.evaluate(() => window.puts[0]);
+    if (untilKept) {
+      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())
+        ?.active?.state === 'activated', {polling: 100, timeout: 20000});
+      await sleep(500);
+    }
+    return first;
+  } finally {
+    await context.close();
+  }
+}
 
 try {
   console.log('| **The game in headless Chromium, served from 127.0.0.1** | | | | | | |');
 
-  // ---- Navigation to the first frame: each load in a new context, so with
-  // nothing cached.
-  progress(`${LOADS} loads to the first frame`);
+  // ---- Navigation to the first frame, each load of the game beside one of
+  // the page that draws one frame, in turn.
+  progress(`${LOADS} loads to the first frame, each beside the one-frame page`);
   const firsts = [];
-  const fetched = new Set();
+  const peerFirsts = [];
   for (let i = 0; i < LOADS; ++i) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({width: 1280, height: 800});
-    await page.evaluateOnNewDocument(notePuts);
-    page.on('response', (response) => fetched.add(new URL(response.url()).pathname));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.puts.length > 0, {polling: 10, timeout: 20000});
-    firsts.push(await page.evaluate(() => window.puts[0]));
-    await context.close();
+    firsts.push(await load(server.url));
+    peerFirsts.push(await load(peers.url + 'one-frame.html'));
   }
   const first = median(firsts);
+  const peerFirst = median(peerFirsts);
+  row(`navigation to the first frame on the canvas (median of ${LOADS} loads)`, ms(first),
+      'a page that draws one canvas frame', ms(peerFirst), first / peerFirst, '≤ 2',
+      met(first <= 2 * peerFirst));
   row(`navigation to the first frame on the canvas (median of ${LOADS} loads)`, ms(first),
       'the target', '500 ms', first / 500, '≤ 1', met(first <= 500));
   if (!Number.isNaN(desktopStart))
     row('navigation to the first frame on the canvas', ms(first),
         'the desktop game\'s start to its first frame, above', ms(desktopStart), first / desktopStart);
 
-  // ---- What the browser fetched, as a static server with gzip sends it.
-  let plain = 0;
-  let compressed = 0;
-  for (const name of fetched) {
-    const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-    const bytes = fs.readFileSync(file);
-    plain += bytes.length;
-    compressed += zlib.gzipSync(bytes, {level: 6}).length;
+  // ---- The bytes each server sends, counted on the wire (headers and all),
+  // to the first frame and until the service worker keeps the site.
+  const sites = [['a static server that compresses nothing', server.url, 600000],
+                 ['scripts/web\'s server', compressing.url, 350000]];
+  for (const [what, url, limit] of sites) {
+    progress(`the bytes ${what} sends`);
+    const counter = await countBytes(url);
+    await load(counter.url, {untilKept: true});
+    const sent = counter.bytes();
+    counter.close();
+    row(`bytes sent by ${what}, the service worker's copies among them`, kb(sent), 'the target',
+        kb(limit), sent / limit, '≤ 1', met(sent <= limit));
   }
-  row(`bytes fetched, gzip-compressed (${fetched.size} files)`, kb(compressed), 'the target',
-      '500 KB', compressed / 500000, '≤ 1', met(compressed <= 500000));
-  row('bytes fetched, gzip-compressed', kb(compressed), 'the same files uncompressed', kb(plain),
-      compressed / plain);
+  const plain = fs.readdirSync(site).filter((name) => name !== 'preview.png')
+    .reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
+  row('the site\'s files but the preview image, as they lie', kb(plain), 'the target of a server that compresses nothing',
+      kb(600000), plain / 600000);
+
+  // ---- The first frame on an emulated fast 3G link (DevTools' figures:
+  // 180 KB/s down, 562.5 ms of latency), beside the one-frame page on it.
+  const link = `fast 3G (${FAST_3G.download / 1000} KB/s, ${FAST_3G.latency} ms)`;
+  progress(`${SLOW_LOADS} loads from each server on ${link}`);
+  const slowPeer = [];
+  for (let i = 0; i < SLOW_LOADS; ++i) slowPeer.push(await load(peers.url + 'one-frame.html', {link: FAST_3G}));
+  for (const [what, url] of sites) {
+    const slow = [];
+    for (let i = 0; i < SLOW_LOADS; ++i) slow.push(await load(url, {link: FAST_3G}));
+    row(`navigation to the first frame on ${link} from ${what} (median of ${SLOW_LOADS})`,
+        ms(median(slow)), 'the one-frame page on the same link', ms(median(slowPeer)),
+        median(slow) / median(slowPeer));
+  }
 
   // ---- The processor time of the page's renderer (the main thread's tasks,
   // as Chromium counts them for the page) while idle, beside a page that
@@ -178,6 +222,7 @@ try {
 } finally {
   await browser.close();
   server.close();
+  compressing.close();
   peers.close();
   fs.rmSync(work, {recursive: true, force: true});
 }

@@ -8,6 +8,10 @@ import path from 'node:path';
 import readline from 'node:readline';
 import puppeteer from 'puppeteer-core';
 
+// DevTools' emulated links, for the benchmarks, which reach puppeteer-core
+// through this file.
+export {PredefinedNetworkConditions} from 'puppeteer-core';
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',

@@ -173,7 +173,12 @@
   const ENDCHAR = encoded('ENDCHAR');
   const HEX = encoded('0123456789ABCDEF');
   const NEWLINE = 10;
-  const same = (line, word) => line.length === word.length && line.every((byte, i) => byte === word[i]);
+  function same(text, start, end, word) {
+    if (end - start !== word.length) return false;
+    for (let i = 0; i < word.length; ++i)
+      if (text[start + i] !== word[i]) return false;
+    return true;
+  }
 
   function joinFont(text, bitmaps, size) {
     const font = new Uint8Array(size);
@@ -183,19 +188,18 @@
     for (let start = 0; start < text.length;) {
       let end = text.indexOf(NEWLINE, start);
       if (end < 0) end = text.length;
-      const line = text.subarray(start, end);
-      if (same(line, ENDCHAR)) inBitmap = false;
+      if (inBitmap && same(text, start, end, ENDCHAR)) inBitmap = false;
       if (inBitmap) {
-        for (let count = line[0] - 0x30; count > 0; --count) {
+        for (let count = text[start] - 0x30; count > 0; --count) {
           const byte = bitmaps[taken++];
           font[written++] = HEX[byte >> 4];
           font[written++] = HEX[byte & 15];
         }
       } else {
-        font.set(line, written);
-        written += line.length;
+        font.set(text.subarray(start, end), written);
+        written += end - start;
+        inBitmap = same(text, start, end, BITMAP);
       }
-      if (same(line, BITMAP)) inBitmap = true;
       if (end < text.length) font[written++] = NEWLINE;
       start = end + 1;
     }
