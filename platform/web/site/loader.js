@@ -31,6 +31,7 @@
     if (failed) return;
     failed = true;
     loading.textContent = sentence;
+    loading.classList.add('failed');
   }
 
   // A failure of one of the site's files, said as a sentence that names it.
