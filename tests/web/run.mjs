@@ -781,11 +781,6 @@ const cases = [
        await game.reload();
        const offline = differentPixels(await game.canvas(), base.screen);
        if (offline) return `offline: ${offline}`;
-       await game.click(...base.numbers('raise'));
-       await game.drag(...firstDrag);
-       await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
-       const played = await game.until((canvas) => wrongSquares(canvas, base, 1));
-       if (played) return `offline, after a drag: ${played}`;
 
        // A new version: the visit that finds it installs it in place of the old.
        publishAgain(folder, (page) => {
@@ -806,7 +801,13 @@ const cases = [
        await game.reload();
        const version = await game.page.$eval('meta[name=version]', (meta) => meta.content).catch(() => 'none');
        if (version !== '2') return 'offline after the new version, the old page is shown';
-       return differentPixels(await game.canvas(), base.screen);
+       const shown = differentPixels(await game.canvas(), base.screen);
+       if (shown) return `offline after the new version: ${shown}`;
+       await game.click(...base.numbers('raise'));
+       await game.drag(...firstDrag);
+       await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+       const played = await game.until((canvas) => wrongSquares(canvas, base, 1));
+       return played ? `offline, after a drag: ${played}` : null;
      } finally {
        published.close();
      }
