@@ -575,6 +575,23 @@ const cases = [
      return null;
    }],
 
+  ['a browser that refuses localStorage plays on and keeps no game, saying nothing of it',
+   async ({newGame}) => {
+     const game = await newGame({before: () => Object.defineProperty(window, 'localStorage', {
+       get: () => { throw new DOMException('The page may not use localStorage.', 'SecurityError'); },
+     })});
+     await game.firstFrame();
+     await game.click(...base.numbers('raise'));
+     await game.drag(...firstDrag);
+     await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+     const played = await game.until((canvas) => wrongSquares(canvas, base, 1));
+     if (played) return played;
+     const note = await game.page.$eval('#note', (element) => element.hidden ? '' : element.textContent);
+     if (note) return `the page says "${note}"`;
+     await game.reload();
+     return differentPixels(await game.canvas(), base.screen);
+   }],
+
   ['Exit shows the text screen, and New game starts again', async ({newGame}) => {
     const game = await newGame();
     await game.firstFrame();
