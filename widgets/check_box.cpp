@@ -127,6 +127,7 @@ Window* create_check_box(const char* caption, uint16_t checked) {
     data->caption_top = static_cast<int16_t>((height - caption_height) / 2 + OUTLINE);
     box->data = data;
     box->accepts_focus = 1;
+    declare_drawing_handler(check_box_handler, 1);
     add_handler(box, 0, check_box_handler);
     return box;
 }

@@ -203,6 +203,7 @@ Window* create_text_field(int16_t width, const char* text) {
     field->data = data;
     field->accepts_focus = 1;
     keep_caret_in_sight(field, data);
+    declare_drawing_handler(text_field_handler, 0);
     add_handler(field, 0, text_field_handler);
     return field;
 }
