@@ -109,6 +109,16 @@ void set_label_text(Window* label, const char* text) {
     invalidate_window(label);
 }
 
+const char* label_text(Window* label) {
+    return label_data(label)->text;
+}
+Font* label_font(Window* label) {
+    return label_data(label)->font;
+}
+uint16_t label_colour(Window* label) {
+    return label_data(label)->colour;
+}
+
 // ---- Placing and pointer events --------------------------------------------
 
 void place_child(Window* window, Window* parent, int16_t x, int16_t y) {

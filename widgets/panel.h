@@ -52,6 +52,11 @@ Window* create_box(BorderLook* look, int16_t width, int16_t height);
 // and repaints: what the change of size uncovers is painted by the windows
 // behind, then the whole label with the new text.
 void set_label_text(Window* label, const char* text);
+// The label's own copy of its text, valid until its text next changes; its
+// font and its ink's colour index.
+const char* label_text(Window* label);
+Font* label_font(Window* label);
+uint16_t label_colour(Window* label);
 
 // ---- Placing and pointer events --------------------------------------------
 

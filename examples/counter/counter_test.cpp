@@ -2,28 +2,32 @@
 // and its menu change the number on the screen.
 #include "counter.h"
 
-#include <brimsett/gfx/display.h>
-
-#include "example_test.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <brimsett/gfx/display.h>
+#include <brimsett/testing/program_test.h>
 #include <brimsett/widgets/check_box.h>
+#include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/text_field.h>
+#include <brimsett/widgets/toolkit.h>
 #include <brimsett/win/keyboard.h>
 
 using namespace brimsett;
 
 namespace {
 
-class CounterTest : public ExampleTest {
+// Each test in a play folder of its own, the test double as the machine.
+class CounterTest : public testing::Test {
    protected:
+    PlayFolder folder_{BRIMSETT_DATA_DIR};
     void SetUp() override {
         start_toolkit();
         counter_ = create_counter(200, 160);
         ASSERT_EQ(run_until_idle(), 1);
     }
-    const char* shown() const { return static_cast<LabelData*>(counter_.number->data)->text; }
+    const char* shown() const { return label_text(counter_.number); }
     // The strokes the screen shows in the tally: each a black column 2 wide,
     // one every 4 pixels.
     int strokes_shown() const {
@@ -39,8 +43,8 @@ class CounterTest : public ExampleTest {
     }
     // Opens File in the menu bar, then chooses the item.
     void choose(Window* item) {
-        click_window(first_child(top_menu(window_parent(item))));
-        click_window(item);
+        ASSERT_TRUE(click_window(first_child(top_menu(window_parent(item)))));
+        ASSERT_TRUE(click_window(item));
     }
     Counter counter_{};
 };
@@ -53,7 +57,7 @@ TEST_F(CounterTest, StartsAtZero) {
 
 // guide: three clicks
 TEST_F(CounterTest, EachClickAddsOne) {
-    for (int i = 0; i < 3; ++i) click_window(counter_.button);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(click_window(counter_.button));
     EXPECT_STREQ(shown(), "3");
     EXPECT_TRUE(screen_shows_label(counter_.number));
     EXPECT_EQ(strokes_shown(), 3);
@@ -61,19 +65,19 @@ TEST_F(CounterTest, EachClickAddsOne) {
 // guide: end
 
 TEST_F(CounterTest, ResetShowsZeroAgain) {
-    for (int i = 0; i < 3; ++i) click_window(counter_.button);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(click_window(counter_.button));
     choose(counter_.reset_item);
     EXPECT_STREQ(shown(), "0");
     EXPECT_TRUE(screen_shows_label(counter_.number));
     EXPECT_EQ(strokes_shown(), 0);
-    click_window(counter_.button);
+    ASSERT_TRUE(click_window(counter_.button));
     EXPECT_STREQ(shown(), "1");
     EXPECT_EQ(strokes_shown(), 1);
 }
 
 // The fifth stroke goes across the four before it; the label grows a digit.
 TEST_F(CounterTest, TenClicksMakeTwoGroupsAndTwoDigits) {
-    for (int i = 0; i < 10; ++i) click_window(counter_.button);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(click_window(counter_.button));
     EXPECT_STREQ(shown(), "10");
     EXPECT_TRUE(screen_shows_label(counter_.number));
     EXPECT_EQ(strokes_shown(), 8);
@@ -87,13 +91,13 @@ TEST_F(CounterTest, TenClicksMakeTwoGroupsAndTwoDigits) {
 
 // A click on the field gives it the keys; its caret goes to the end of "1".
 TEST_F(CounterTest, ATypedStepIsAddedByTheButtonAndByEnter) {
-    click_window(counter_.step);
+    ASSERT_TRUE(click_window(counter_.step));
     fake_type_bytes({KEY_BACKSPACE, '5'});
     ASSERT_EQ(run_until_idle(), 1);
     EXPECT_STREQ(text_field_text(counter_.step), "5");
-    click_window(counter_.button);
+    ASSERT_TRUE(click_window(counter_.button));
     EXPECT_STREQ(shown(), "5");
-    click_window(counter_.step);
+    ASSERT_TRUE(click_window(counter_.step));
     fake_type_bytes({KEY_ENTER});
     ASSERT_EQ(run_until_idle(), 1);
     EXPECT_STREQ(shown(), "10");
@@ -102,17 +106,17 @@ TEST_F(CounterTest, ATypedStepIsAddedByTheButtonAndByEnter) {
 }
 
 TEST_F(CounterTest, AStepThatIsNoWholeNumberAddsNothing) {
-    click_window(counter_.step);
+    ASSERT_TRUE(click_window(counter_.step));
     fake_type_bytes({'x'});
     ASSERT_EQ(run_until_idle(), 1);
-    click_window(counter_.button);
+    ASSERT_TRUE(click_window(counter_.button));
     EXPECT_STREQ(text_field_text(counter_.step), "1x");
     EXPECT_STREQ(shown(), "0");
 }
 
 TEST_F(CounterTest, TheCheckBoxHidesAndShowsTheTally) {
-    for (int i = 0; i < 3; ++i) click_window(counter_.button);
-    click_window(counter_.show_tally);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(click_window(counter_.button));
+    ASSERT_TRUE(click_window(counter_.show_tally));
     EXPECT_EQ(check_box_checked(counter_.show_tally), 0);
     EXPECT_EQ(get_visible(counter_.tally), 0);
     EXPECT_EQ(strokes_shown(), 0);
@@ -125,7 +129,7 @@ TEST_F(CounterTest, TheCheckBoxHidesAndShowsTheTally) {
 // F1 and the arrows, which the field leaves, are still the loop's; the
 // letters around them go into the field.
 TEST_F(CounterTest, WhileTheFieldHasTheKeysF1StillWritesTheScreen) {
-    click_window(counter_.step);
+    ASSERT_TRUE(click_window(counter_.step));
     fake_type_bytes({'2'});
     fake_press_extended_key(SCAN_F1);
     fake_type_bytes({'3'});
@@ -138,15 +142,15 @@ TEST_F(CounterTest, WhileTheFieldHasTheKeysF1StillWritesTheScreen) {
 TEST_F(CounterTest, TwoCountersKeepTwoCounts) {
     Counter other = create_counter(200, 20);
     ASSERT_EQ(run_until_idle(), 1);
-    click_window(other.button);
-    click_window(other.button);
-    click_window(counter_.button);
-    EXPECT_STREQ(static_cast<LabelData*>(other.number->data)->text, "2");
+    ASSERT_TRUE(click_window(other.button));
+    ASSERT_TRUE(click_window(other.button));
+    ASSERT_TRUE(click_window(counter_.button));
+    EXPECT_STREQ(label_text(other.number), "2");
     EXPECT_STREQ(shown(), "1");
 }
 
 TEST_F(CounterTest, ExitEndsTheLoop) {
-    click_window(first_child(top_menu(window_parent(counter_.exit_item))));
+    ASSERT_TRUE(click_window(first_child(top_menu(window_parent(counter_.exit_item)))));
     int16_t x = counter_.exit_item->width / 2, y = counter_.exit_item->height / 2;
     ASSERT_EQ(window_to_screen(counter_.exit_item, &x, &y), 1);
     fake_click_at(x, y);

@@ -2,6 +2,8 @@
 // and a damaged one, turned through with the buttons.
 #include "viewer.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,9 +11,9 @@
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/testing/program_test.h>
 #include <brimsett/widgets/framed_window.h>
-
-#include "example_test.h"
+#include <brimsett/widgets/toolkit.h>
 
 using namespace brimsett;
 
@@ -24,8 +26,9 @@ Bitmap* striped(int16_t width, int16_t height, uint16_t one, uint16_t other) {
     return bitmap;
 }
 
-class ViewerTest : public ExampleTest {
+class ViewerTest : public testing::Test {
    protected:
+    PlayFolder folder_{BRIMSETT_DATA_DIR};
     void SetUp() override {
         std::filesystem::create_directory("pictures");
         first_ = striped(30, 20, 30, 180);
@@ -69,27 +72,27 @@ TEST_F(ViewerTest, ShowsTheFirstPictureTitledWithItsName) {
 }
 
 TEST_F(ViewerTest, NextShowsTheNextPictureAndPreviousTheOneBefore) {
-    click_window(viewer_.next);
+    ASSERT_TRUE(click_window(viewer_.next));
     EXPECT_STREQ(title(), "a.bmp");
     EXPECT_TRUE(screen_shows(first_));
-    click_window(viewer_.previous);
+    ASSERT_TRUE(click_window(viewer_.previous));
     EXPECT_STREQ(title(), "B.BMP");
     EXPECT_TRUE(screen_shows(second_));
 }
 
 TEST_F(ViewerTest, ADamagedPictureIsNamedInItsWindow) {
-    click_window(viewer_.next);
-    click_window(viewer_.next);
+    ASSERT_TRUE(click_window(viewer_.next));
+    ASSERT_TRUE(click_window(viewer_.next));
     EXPECT_STREQ(title(), "c.bmp");
     EXPECT_EQ(shown_picture(), nullptr);
-    EXPECT_STREQ(static_cast<LabelData*>(viewer_.message->data)->text, "can't read c.bmp");
+    EXPECT_STREQ(label_text(viewer_.message), "can't read c.bmp");
     EXPECT_TRUE(screen_shows_label(viewer_.message));
 }
 
 TEST_F(ViewerTest, TheButtonsGoRoundFromTheLastToTheFirst) {
-    click_window(viewer_.previous);
+    ASSERT_TRUE(click_window(viewer_.previous));
     EXPECT_STREQ(title(), "c.bmp");
-    click_window(viewer_.next);
+    ASSERT_TRUE(click_window(viewer_.next));
     EXPECT_STREQ(title(), "B.BMP");
     EXPECT_TRUE(screen_shows(second_));
 }
@@ -111,7 +114,7 @@ TEST_F(ViewerTest, TheGripResizesTheWindow) {
     EXPECT_EQ(client->width, width + 40);
     EXPECT_EQ(client->height, height + 30);
     EXPECT_TRUE(screen_shows(second_));
-    click_window(viewer_.next);
+    ASSERT_TRUE(click_window(viewer_.next));
     EXPECT_EQ(client->width, width + 40) << "a smaller picture keeps the size the grip gave";
 }
 
@@ -121,24 +124,24 @@ TEST_F(ViewerTest, TheGripResizesTheWindow) {
 // of the way given back. One round first, so that the message label holds
 // its longest text and the loop a pointer message's event, as they do after.
 TEST_F(ViewerTest, AThousandSwitchesLeaveTheHeapAsItWas) {
-    for (int i = 0; i < 3; ++i) click_window(viewer_.next);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(click_window(viewer_.next));
     std::size_t before = fake_heap_bytes();
-    for (int i = 0; i < 500; ++i) click_window(viewer_.next);
-    for (int i = 0; i < 500; ++i) click_window(viewer_.previous);
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(click_window(viewer_.next));
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(click_window(viewer_.previous));
     EXPECT_STREQ(title(), "B.BMP");
     EXPECT_TRUE(screen_shows(second_));
     EXPECT_EQ(fake_heap_bytes(), before);
 }
 
 TEST(ViewerOfNoPictures, SaysSoInItsWindow) {
-    ExampleFolder folder;
+    PlayFolder folder(BRIMSETT_DATA_DIR);
     std::filesystem::create_directory("empty");
     start_toolkit();
     Viewer viewer = create_viewer("empty", 120, 80);
     ASSERT_EQ(run_until_idle(), 1);
-    EXPECT_STREQ(static_cast<LabelData*>(viewer.message->data)->text, "no pictures in empty");
+    EXPECT_STREQ(label_text(viewer.message), "no pictures in empty");
     EXPECT_TRUE(screen_shows_label(viewer.message));
-    click_window(viewer.next);
+    ASSERT_TRUE(click_window(viewer.next));
     EXPECT_EQ(shown_picture(), nullptr);
 }
 

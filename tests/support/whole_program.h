@@ -147,10 +147,6 @@ inline Window* game_board_window() {
     return child_with_handler(framed_client(game_window()), board_handler);
 }
 
-inline const char* label_text(Window* label) {
-    return static_cast<LabelData*>(label->data)->text;
-}
-
 // Screen position of the centre of a cell's square.
 inline void cell_centre(int16_t column, int16_t row, int* x, int* y) {
     window_point(game_board_window(), static_cast<int16_t>(CELL_PITCH * column + CELL_PITCH / 2),
