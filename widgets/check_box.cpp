@@ -162,7 +162,7 @@ void check_box_handler(void* window, uint16_t code, void* param) {
             break;
         case MSG_KEY: {
             auto* key = static_cast<KeyEvent*>(param);
-            if (key->character != KEY_SPACE) break;
+            if (key->character != ASCII_SPACE) break;
             key->taken = 1;
             toggle(box);
             break;

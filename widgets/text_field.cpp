@@ -129,14 +129,14 @@ bool edit(Window* field, TextFieldData* data, const KeyEvent* key) {
         return true;
     }
     switch (key->character) {
-        case KEY_BACKSPACE:
+        case ASCII_BACKSPACE:
             if (data->caret > 0) {
                 uint16_t from = previous_boundary(data, data->caret);
                 remove_bytes(data, from, data->caret);
                 data->caret = from;
             }
             return true;
-        case KEY_ENTER:
+        case ASCII_ENTER:
             post_after_input(field->handlers, MSG_COMMAND, nullptr, nullptr);
             return true;
         case 0:

@@ -138,7 +138,7 @@ void deliver_key(KeyEvent* key) {
     if (focus != nullptr && !shown(focus)) set_focus(nullptr);
     if (focus != nullptr) send_message(focus->handlers, MSG_KEY, key);
     if (key->taken != 0) return;
-    bool tab = key->character == KEY_TAB;
+    bool tab = key->character == ASCII_TAB;
     bool back_tab = key->character == 0 && key->scan_code == SCAN_SHIFT_TAB;
     if ((tab || back_tab) && move_focus(tab ? 1 : 0) != 0) key->taken = 1;
 }

@@ -41,11 +41,11 @@ struct KeyEvent {
 };
 
 // Bytes of ordinary keys.
-constexpr uint8_t KEY_BACKSPACE = 0x08;
-constexpr uint8_t KEY_TAB = 0x09;
-constexpr uint8_t KEY_ENTER = 0x0D;
-constexpr uint8_t KEY_ESCAPE = 0x1B;
-constexpr uint8_t KEY_SPACE = 0x20;
+constexpr uint8_t ASCII_BACKSPACE = 0x08;
+constexpr uint8_t ASCII_TAB = 0x09;
+constexpr uint8_t ASCII_ENTER = 0x0D;
+constexpr uint8_t ASCII_ESCAPE = 0x1B;
+constexpr uint8_t ASCII_SPACE = 0x20;
 
 // Scan codes of extended keys.
 constexpr uint8_t SCAN_SHIFT_TAB = 0x0F;

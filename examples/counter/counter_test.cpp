@@ -92,13 +92,13 @@ TEST_F(CounterTest, TenClicksMakeTwoGroupsAndTwoDigits) {
 // A click on the field gives it the keys; its caret goes to the end of "1".
 TEST_F(CounterTest, ATypedStepIsAddedByTheButtonAndByEnter) {
     ASSERT_TRUE(click_window(counter_.step));
-    fake_type_bytes({KEY_BACKSPACE, '5'});
+    fake_type_bytes({ASCII_BACKSPACE, '5'});
     ASSERT_EQ(run_until_idle(), 1);
     EXPECT_STREQ(text_field_text(counter_.step), "5");
     ASSERT_TRUE(click_window(counter_.button));
     EXPECT_STREQ(shown(), "5");
     ASSERT_TRUE(click_window(counter_.step));
-    fake_type_bytes({KEY_ENTER});
+    fake_type_bytes({ASCII_ENTER});
     ASSERT_EQ(run_until_idle(), 1);
     EXPECT_STREQ(shown(), "10");
     EXPECT_TRUE(screen_shows_label(counter_.number));

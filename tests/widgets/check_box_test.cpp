@@ -164,7 +164,7 @@ TEST_F(CheckBoxes, SpaceTogglesItWhileItHasTheFocusAndOtherKeysAreLeftAlone) {
     EXPECT_EQ(check_box_checked(box), 1);
     EXPECT_EQ(commands, 1);
     EXPECT_EQ(key('x'), 0);
-    EXPECT_EQ(key(KEY_ENTER), 0);
+    EXPECT_EQ(key(ASCII_ENTER), 0);
     EXPECT_EQ(key(0, SCAN_LEFT), 0);
     EXPECT_EQ(check_box_checked(box), 1);
     EXPECT_EQ(commands, 1);

@@ -187,7 +187,7 @@ KeyEvent ch(char c) {
 KeyEvent ex(uint8_t scan_code) {
     return {0, scan_code, 0};
 }
-const KeyEvent BACKSPACE = {KEY_BACKSPACE, 0, 0};
+const KeyEvent BACKSPACE = {ASCII_BACKSPACE, 0, 0};
 
 class TextFieldEditing : public TextFields, public testing::WithParamInterface<EditCase> {};
 
@@ -230,7 +230,7 @@ TEST_F(TextFields, EnterPostsTheCommandAndOtherKeysAreLeftAlone) {
     EXPECT_EQ(commands, 1);
     EXPECT_EQ(key(0, SCAN_UP), 0);
     EXPECT_EQ(key(0, SCAN_F1), 0);
-    EXPECT_EQ(key(KEY_ESCAPE, 0), 0);
+    EXPECT_EQ(key(ASCII_ESCAPE, 0), 0);
     EXPECT_EQ(key(0xE9, 0), 0) << "a byte beyond ASCII is no character of its own";
     EXPECT_STREQ(text_field_text(field), "ab");
     EXPECT_EQ(commands, 1);
