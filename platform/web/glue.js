@@ -25,9 +25,6 @@ var BrimsettPage = (() => {
   let frameAsked = false;
   let framesPut = 0;
   let output = '';            // what the program printed
-  let storageKept = true;     // false once the browser refused its storage
-  let syncing = false;        // a write to IndexedDB is under way
-  let syncAgain = false;      // and another is wanted after it
   let shotUrl = null;         // the last screen.bmp offered
 
   function wake() {
@@ -127,34 +124,10 @@ var BrimsettPage = (() => {
     note.hidden = false;
   }
 
+  // The record's saves are saved.js's (BrimsettSaved), which says so when
+  // the browser refuses its storage.
   function refuseStorage() {
-    storageKept = false;
     sayOnce('This browser keeps no data for this page, so your scores will not be kept.');
-  }
-
-  // IndexedDB takes the saved folder in one transaction: the record there
-  // is the old one or the new one, never a mix.
-  function syncSaved() {
-    if (!storageKept) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) refuseStorage();
-      if (syncAgain) {
-        syncAgain = false;
-        syncSaved();
-      }
-    });
-  }
-
-  // Once renamed over record.txt, the new record is complete.
-  function keepRecord() {
-    FS.writeFile(SAVED_FOLDER + '/' + RECORD, FS.readFile(PLAY_FOLDER + '/' + RECORD));
-    syncSaved();
   }
 
   function offerScreenShot() {
@@ -175,7 +148,7 @@ var BrimsettPage = (() => {
     FS.rename = function(oldPath, newPath) {
       rename.apply(this, arguments);
       const path = FS.lookupPath(newPath).path;
-      if (path === PLAY_FOLDER + '/' + RECORD) keepRecord();
+      if (path === PLAY_FOLDER + '/' + RECORD) BrimsettSaved.keep(RECORD);
       if (path === PLAY_FOLDER + '/' + SCREEN_SHOT) offerScreenShot();
     };
   }
@@ -186,13 +159,13 @@ var BrimsettPage = (() => {
   function loadSaved() {
     FS.mkdir(SAVED_FOLDER);
     if (typeof indexedDB === 'undefined') {
-      refuseStorage();
+      BrimsettSaved.refuse();
       return;
     }
     FS.mount(IDBFS, {}, SAVED_FOLDER);
     addRunDependency('saved');
     FS.syncfs(true, (error) => {
-      if (error) refuseStorage();
+      if (error) BrimsettSaved.refuse();
       removeRunDependency('saved');
     });
   }
@@ -225,6 +198,8 @@ var BrimsettPage = (() => {
     page.dataset.exitStatus = status;
   }
 
+  BrimsettSaved.whenRefused(refuseStorage);
+  BrimsettSaved.whenChanged(wake);  // the program shows another tab's record
   Module.print = (line) => {
     output += line + '\n';
   };
@@ -266,6 +241,6 @@ var BrimsettPage = (() => {
     end,
     framesPut: () => framesPut,
     // True while a record is on its way into IndexedDB.
-    saving: () => syncing || syncAgain,
+    saving: () => BrimsettSaved.saving(),
   };
 })();

@@ -17,7 +17,6 @@
 #include <deque>
 #include <vector>
 
-#include <brimsett/platform/dos_files.h>
 #include <brimsett/platform/host/frame.h>
 #include <brimsett/platform/host/host_services.h>
 #include <brimsett/platform/host/pointer_packets.h>
@@ -25,6 +24,7 @@
 #include <brimsett/platform/machine.h>
 #include <brimsett/platform/video_card.h>
 #include <brimsett/platform/web/browser_keys.h>
+#include <brimsett/platform/web/page_files.h>
 
 // ---- The page's script -------------------------------------------------------------
 
@@ -135,6 +135,7 @@ void take_host_input() {
         report_pointer(page.report, state.x, state.y, state.buttons, page.packets);
         deliver_packets(page.packets);
     }
+    take_changed_files();
     if (page.frame_due) put_frame();
 }
 
@@ -263,7 +264,7 @@ const MachineServices& web_machine() {
         m.video = video_card_bios();
         m.pointing_device = host_pointing_device();
         m.console = {key_waiting, read_byte};
-        m.files = dos_files();
+        m.files = page_files();
         m.calendar_seconds = host_calendar_seconds;
         m.heap = host_heap();
         m.write_standard_output = host_write_standard_output;

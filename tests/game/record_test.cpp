@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <brimsett/platform/dos.h>
 #include <brimsett/widgets/framed_window.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/paint.h>
@@ -359,6 +360,18 @@ TEST_F(Record, ScoreBeatenByAnotherCopysScoresIsNotWritten) {
     EXPECT_EQ(entries_in_memory(), Entries(10, 90));
     EXPECT_TRUE(window_shows(Entries(10, 90)));
     EXPECT_EQ(file_text(RECORD_FILE), other);
+}
+
+// Where the host tells of another copy's save (another tab of the page),
+// the window shows the file's list at once, as it comes.
+TEST_F(Record, AnotherCopysSaveAnnouncedShowsAtOnce) {
+    write_file(RECORD_FILE, "50\n40\n");
+    create_record_window();
+    write_file(RECORD_FILE, "67\n50\n40\n");
+    announce_dos_file_change(RECORD_FILE);
+    const Entries three = {67, 50, 40, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(entries_in_memory(), three);
+    EXPECT_TRUE(window_shows(three));
 }
 
 // The file was taken away while the game ran: the list in memory takes the

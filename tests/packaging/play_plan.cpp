@@ -49,6 +49,7 @@
 #include "game/game_windows.h"
 #include "game/help.h"
 #include "game/move.h"
+#include "game/record.h"
 
 using namespace brimsett;
 using namespace tarvolin;
@@ -185,6 +186,15 @@ int main(int argc, char** argv) {
     y = 0;
     window_to_screen(help_window(), &x, &y);
     std::printf("help-window %d %d %d %d\n", x, y, help_window()->width, help_window()->height);
+    x = 0;
+    y = 0;
+    window_to_screen(record_window(), &x, &y);
+    std::printf("record-window %d %d %d %d\n", x, y, record_window()->width,
+                record_window()->height);
+    x = 0;
+    y = 0;
+    window_to_screen(game, &x, &y);
+    std::printf("game-window %d %d %d %d\n", x, y, game->width, game->height);
 
     for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; ++colour)
         std::printf("picture %d %d\n", colour, middle_pixel(colour));

@@ -292,6 +292,51 @@ async function installs(game) {
   return /puzzle game/.test(shown.description) ? null : `the description: "${shown.description}"`;
 }
 
+// ---- Games played to their end -------------------------------------------------------
+
+// Plays the plan's game on the page to its end (raising the game window
+// first, unless told not to).
+async function playToTheEnd(game, thePlan, raise = true) {
+  if (raise) await game.click(...thePlan.numbers('raise'));
+  for (const drag of thePlan.all('drag')) await game.drag(...drag);
+  await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+}
+
+// The record as the browser stores it, read from IndexedDB as IDBFS keeps
+// it, once it holds what is expected, or as it stands when it does not
+// within the time allowed.
+async function storedRecord(game, expected) {
+  const end = Date.now() + WAIT_MS;
+  let stored;
+  do {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    stored = await game.page.evaluate(() => new Promise((resolve, reject) => {
+      const opening = indexedDB.open('/saved');
+      opening.onerror = () => reject(opening.error);
+      opening.onsuccess = () => {
+        const connection = opening.result;
+        if (!connection.objectStoreNames.contains('FILE_DATA')) {
+          connection.close();
+          return resolve('');
+        }
+        const reading = connection.transaction('FILE_DATA').objectStore('FILE_DATA').get('/saved/record.txt');
+        reading.onsuccess = () => {
+          connection.close();
+          resolve(reading.result ? new TextDecoder().decode(reading.result.contents) : '');
+        };
+        reading.onerror = () => reject(reading.error);
+      };
+    }));
+  } while (stored !== expected && Date.now() < end);
+  return stored;
+}
+
+// The record file of the scores, best first, ten lines.
+function recordOf(scores) {
+  const ten = [...scores].sort((a, b) => b - a).concat(Array(10).fill(0)).slice(0, 10);
+  return ten.map((score) => `${score}\n`).join('');
+}
+
 // ---- The cases ------------------------------------------------------------------------
 
 const base = plan();
@@ -590,6 +635,64 @@ const cases = [
      if (note) return `the page says "${note}"`;
      await game.reload();
      return differentPixels(await game.canvas(), base.screen);
+   }],
+
+  ['two tabs each end a game: both scores are stored, and the other tab shows them at once',
+   async ({newGame}) => {
+     const otherClock = CLOCK + 3600;
+     const other = plan({clock: otherClock});
+     // A tab the browser does not show gets no animation frames: each is
+     // brought to the front to be played and looked at, as a person does.
+     const first = await newGame();
+     await first.firstFrame();
+     // The second tab deals its own board, not the game the first one keeps.
+     const second = await newGame({clock: otherClock, before: () => localStorage.clear()});
+     await second.firstFrame();
+     const scoreOf = (thePlan) => thePlan.all('end')[0][1];
+     await first.page.bringToFront();
+     await playToTheEnd(first, base);
+     const firstRecord = recordOf([scoreOf(base)]);
+     const firstStored = await storedRecord(first, firstRecord);
+     if (firstStored !== firstRecord) return `after the first tab's game the record holds ${JSON.stringify(firstStored)}`;
+     await second.page.bringToFront();
+     await playToTheEnd(second, other);
+     const record = recordOf([scoreOf(base), scoreOf(other)]);
+     const stored = await storedRecord(second, record);
+     if (stored !== record) return `the record stored holds ${JSON.stringify(stored)}, not ${JSON.stringify(record)}`;
+     // The first tab's Record window shows the second tab's score without a
+     // save of its own.
+     const expected = plan({record});
+     await first.page.bringToFront();
+     const shown = await first.until((canvas) =>
+       differentPixels(canvas, expected.screen, expected.numbers('record-window')));
+     if (shown) return `the first tab's Record window: ${shown}`;
+     await first.reload();
+     const afterReload = differentPixels(await first.canvas(), expected.screen);
+     return afterReload ? `after a reload: ${afterReload}` : null;
+   }],
+
+  ['site data cleared while the page is open: the next game is stored, and the page says nothing',
+   async ({newGame}) => {
+     const game = await newGame();
+     await game.firstFrame();
+     const score = base.all('end')[0][1];
+     await playToTheEnd(game, base);
+     await storedRecord(game, recordOf([score]));
+     const session = await game.page.createCDPSession();
+     await session.send('Storage.clearDataForOrigin',
+                        {origin: new URL(server.url).origin, storageTypes: 'all'});
+     // The same deal again: the score enters the list a second time.
+     await game.click(...base.numbers('file'));
+     await game.click(...base.numbers('retry'));
+     await playToTheEnd(game, base, false);
+     const record = recordOf([score, score]);
+     const stored = await storedRecord(game, record);
+     if (stored !== record) return `the record stored holds ${JSON.stringify(stored)}, not ${JSON.stringify(record)}`;
+     await game.page.waitForFunction(() => !BrimsettPage.saving(), {timeout: WAIT_MS});
+     const note = await game.page.$eval('#note', (element) => element.hidden ? '' : element.textContent);
+     if (note) return `the page says "${note}"`;
+     await game.reload();
+     return differentPixels(await game.canvas(), plan({record}).screen);
    }],
 
   ['Exit shows the text screen, and New game starts again', async ({newGame}) => {
