@@ -104,7 +104,6 @@ static bool in_chain_of(const Window* window, const HandlerNode* node) {
 // between the two offsets.
 void retarget_messages_of(Window* window) {
     if (messages == nullptr) return;
-    translate_pointer_events();
     int16_t end = messages->write_offset.load();
     for (int16_t at = messages->read_offset.load(); at != end;) {
         Message message;

@@ -40,11 +40,11 @@ void post_activate(Window* window);
 void translate_pointer_events();
 
 // For a window about to be released, once it is out of the tree and before
-// its handler nodes go: pointer input still waiting is translated first;
-// then each waiting pointer message that names the window is tied to the
-// window under its position now, as its record would have been, and every
-// other message for the window's chain (posted to any of its nodes) is left
-// for no chain, delivered to nobody.
+// its handler nodes go: each waiting pointer message that names the window
+// is tied to the window under its position now, as retie_pointer_records
+// does with the records not yet translated, and every other message for the
+// window's chain (posted to any of its nodes) is left for no chain,
+// delivered to nobody. The order of the queue stays as it was.
 void retarget_messages_of(Window* window);
 
 // Translates waiting pointer input, releases the parameter of the message

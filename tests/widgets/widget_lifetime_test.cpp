@@ -18,6 +18,8 @@
 #include <brimsett/widgets/push_button.h>
 #include <brimsett/widgets/text_field.h>
 #include <brimsett/win/keyboard.h>
+#include <brimsett/win/main_loop.h>
+#include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
 
 #include "support/toolkit_fixture.h"
@@ -82,6 +84,34 @@ TEST_P(WidgetLifetime, DestroyingItsTreeGivesBackEveryByte) {
     EXPECT_EQ(get_focus(), nullptr);
     EXPECT_EQ(first_child(first_child(root_window())), nullptr) << "something was left on the desktop";
     EXPECT_TRUE(screen_is_full_repaint());
+}
+
+int commands = 0;
+void count_commands(void*, uint16_t code, void*) {
+    if (code == MSG_COMMAND) ++commands;
+}
+
+// The click's command waits in the queue when the button goes: it reaches
+// nobody, and nothing reads the released chain (the address sanitizer
+// would see it).
+TEST_F(WidgetLifetime, ACommandStillWaitingForADestroyedButtonGoesNowhere) {
+    Window* button = on_screen(create_push_button(text("Press")));
+    add_handler(button, 0, count_commands);
+    int16_t x = 5, y = 5;
+    window_to_screen(button, &x, &y);
+    move_to(x, y);
+    press();
+    fake_send_packet(0x08, 0, 0);  // the release on the spot, not yet delivered
+    HandlerNode* chain;
+    uint16_t code;
+    void* param;
+    while (get_message(&chain, &code, &param) != 0) {
+        dispatch_message(chain, code, param);
+        if (code == MSG_BUTTON_UP) break;  // the command is posted behind it
+    }
+    destroy_window_tree(button);
+    deliver_messages();
+    EXPECT_EQ(commands, 0);
 }
 
 Bitmap* picture() {

@@ -306,6 +306,7 @@ TEST_F(MessageQueue, RetargetingForAGoneWindowLeavesNothingLeadingToIt) {
     post_message(w->handlers->next, MSG_COMMAND, nullptr, nullptr);
     post_message(e->handlers, MSG_COMMAND, nullptr, nullptr);
     pointer_to(150, 160);  // over W, beside C
+    translate_pointer_events();
     unlink_window(w);
     retarget_messages_of(w);
     std::vector<Taken> taken = take_messages();
