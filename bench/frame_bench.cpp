@@ -1,5 +1,5 @@
 // Before each present the desktop backend compares display memory with the
-// frame it last made and converts to ARGB only the rows that changed. Here
+// frame it last made and converts to ARGB only the rectangles that changed. Here
 // that update follows a pointer move (the pointer's rows), no change at all
 // (the comparison alone), and a change of every row, which is what a backend
 // that converts the whole picture for every present does each time.
@@ -33,19 +33,20 @@ struct Screen {
     }
 };
 
-// Changes rows first to first + count - 1 of display memory, differently each
-// time, then brings the frame up to date.
-void register_update(const char* name, int first, int count) {
-    benchmark::RegisterBenchmark(name, [first, count](benchmark::State& state) {
+// Changes width pixels of rows first to first + count - 1 of display memory,
+// differently each time, then brings the frame up to date.
+void register_update(const char* name, int first, int count, int width) {
+    benchmark::RegisterBenchmark(name, [first, count, width](benchmark::State& state) {
         Screen screen;
         uint8_t value = 0;
         for (auto _ : state) {
             ++value;
             for (int row = first; row < first + count; ++row)
-                std::memset(&screen.memory[std::size_t(row) * FRAME_WIDTH + 300], value, 16);
-            ChangedRows rows =
+                std::memset(&screen.memory[std::size_t(row) * FRAME_WIDTH + FRAME_WIDTH - width],
+                            value, std::size_t(width));
+            FrameChanges changes =
                 update_frame(*screen.frame, screen.memory.data(), FRAME_WIDTH, screen.dac);
-            benchmark::DoNotOptimize(rows);
+            benchmark::DoNotOptimize(changes);
         }
         delete screen.frame;
     });
@@ -54,9 +55,9 @@ void register_update(const char* name, int first, int count) {
 }  // namespace
 
 void register_frame_benchmarks() {
-    register_update("frame/pointer move", 200, POINTER_ROWS);
-    register_update("frame/no change", 0, 0);
-    register_update("frame/every row", 0, FRAME_HEIGHT);
+    register_update("frame/pointer move", 200, POINTER_ROWS, 16);
+    register_update("frame/no change", 0, 0, 0);
+    register_update("frame/every row", 0, FRAME_HEIGHT, FRAME_WIDTH);
 }
 
 void print_frame_figures() {

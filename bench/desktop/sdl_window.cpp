@@ -94,7 +94,7 @@ bool show(const char* way, int scale, Shown& shown) {
 void present(Shown& shown, int first, int count) {
     if (shown.surface) {
         SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
-        scale_frame_rows(*shown.frame, first, first + count, shown.scale,
+        scale_frame_rect(*shown.frame, FrameRect{0, first, FRAME_WIDTH, count}, shown.scale,
                          static_cast<uint8_t*>(surface->pixels) +
                              std::size_t(first) * shown.scale * std::size_t(surface->pitch),
                          std::size_t(surface->pitch));

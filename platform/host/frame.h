@@ -1,10 +1,11 @@
 // The picture a host backend shows: display memory seen through the DAC
-// as 32-bit ARGB pixels, kept up to date row by row, and where in the
-// window's drawable area it is placed.
+// as 32-bit ARGB pixels, kept up to date rectangle by changed rectangle,
+// and where in the window's drawable area it is placed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace brimsett {
 
@@ -27,17 +28,25 @@ struct Frame {
     bool valid = false;                           // false until the first update
 };
 
-// Rows first to last - 1 of the frame changed; empty when first == last.
-struct ChangedRows {
-    int first = 0;
-    int last = 0;
+// A rectangle of frame pixels, half-open.
+struct FrameRect {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
 };
+
+// The rectangles an update converted: every pixel that changed lies in one
+// of them. Together they hold at most half as many pixels again as the
+// pixels that changed (they may overlap), unless the changes are so fine
+// and so many (a dither over much of the screen) that a thousand rectangles
+// would not hold them: then they are one, their bounding box. Empty when
+// nothing changed.
+using FrameChanges = std::vector<FrameRect>;
 
 // Brings the frame up to date with display memory (the top-left 640 × 480
 // pixels, rows bytes_per_scan_line apart) and the DAC (256 × red, green,
-// blue). Only rows whose memory changed are converted; a DAC change, or the
-// first update, converts them all.
-ChangedRows update_frame(Frame& frame, const uint8_t* memory, std::size_t bytes_per_scan_line,
+// blue). Only the rectangles around the pixels whose memory changed are
+// converted; a DAC change, or the first update, converts the whole frame.
+FrameChanges update_frame(Frame& frame, const uint8_t* memory, std::size_t bytes_per_scan_line,
                          const uint8_t* dac);
 
 // Where the frame goes in a drawable area of the given size in pixels: the
@@ -67,11 +76,11 @@ struct DrawablePoint {
 
 DrawablePoint drawable_point(const PictureLayout& layout, int x, int y);
 
-// Copies rows first to last - 1 of the frame's pixels, each pixel repeated
-// scale times across and each row scale times down, to target: the pixel
-// that shows frame pixel (0, first) there, with pitch bytes from one target
-// row to the next. The target must hold all of it.
-void scale_frame_rows(const Frame& frame, int first, int last, int scale, uint8_t* target,
+// Copies the rectangle of the frame's pixels, each pixel repeated scale
+// times across and each row scale times down, to target: the pixel that
+// shows the rectangle's top-left pixel there, with pitch bytes from one
+// target row to the next. The target must hold all of it.
+void scale_frame_rect(const Frame& frame, const FrameRect& rect, int scale, uint8_t* target,
                       std::size_t pitch);
 
 }  // namespace brimsett

@@ -47,6 +47,7 @@ struct Desktop {
     // different one needs the whole picture and the bars shown anew.
     SDL_Surface* shown_surface = nullptr;
     int shown_width = 0, shown_height = 0;
+    std::vector<SDL_Rect> pushed;  // window pixels of the last present, as pushed
     Frame* frame = nullptr;
     bool shown = false;          // a VESA mode is set
     bool needs_present = false;  // exposed, resized or just shown
@@ -217,52 +218,57 @@ void show_host_pointer(bool show) {
 
 // ---- The picture ---------------------------------------------------------------
 
-// Shows rows first to last - 1 of the frame in the window, or, on a window
+// Shows the changed rectangles of the frame in the window, or, on a window
 // surface other than the last one shown on, the whole picture and the bars
 // around it. Where the surface holds the frame's own pixel layout and the
-// whole picture, the rows are scaled straight into it; otherwise SDL's
-// scaling blit converts and clips them.
-void show_rows(int first, int last) {
+// whole picture, each rectangle is scaled straight into it; otherwise SDL's
+// scaling blit converts and clips it. Only the rectangles are pushed.
+void show_changes(FrameChanges changes) {
     SDL_Surface* surface = SDL_GetWindowSurface(desktop.window);
     if (surface == nullptr) return;
     bool whole = surface != desktop.shown_surface || surface->w != desktop.shown_width ||
                  surface->h != desktop.shown_height;
     if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        first = 0;
-        last = FRAME_HEIGHT;
+        changes = {{0, 0, FRAME_WIDTH, FRAME_HEIGHT}};
     }
-    if (first >= last) return;
+    if (changes.empty()) return;
     PictureLayout layout = layout_picture(surface->w, surface->h);
-    SDL_Rect target{layout.x, layout.y + first * layout.scale, FRAME_WIDTH * layout.scale,
-                    (last - first) * layout.scale};
     Uint32 format = surface->format->format;
     bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-    bool inside = target.x >= 0 && target.y >= 0 && target.x + target.w <= surface->w &&
-                  target.y + target.h <= surface->h;
-    if (same_layout && inside && !SDL_MUSTLOCK(surface)) {
-        auto* pixels = static_cast<uint8_t*>(surface->pixels);
-        scale_frame_rows(*desktop.frame, first, last, layout.scale,
-                         pixels + std::size_t(target.y) * std::size_t(surface->pitch) +
-                             std::size_t(target.x) * sizeof(uint32_t),
-                         std::size_t(surface->pitch));
-    } else {
-        SDL_Rect rows{0, first, FRAME_WIDTH, last - first};
-        SDL_BlitScaled(desktop.frame_surface, &rows, surface, &target);
+    SDL_Rect all{0, 0, surface->w, surface->h};
+    desktop.pushed.clear();
+    for (const FrameRect& rect : changes) {
+        SDL_Rect target{layout.x + rect.x * layout.scale, layout.y + rect.y * layout.scale,
+                        rect.width * layout.scale, rect.height * layout.scale};
+        bool inside = target.x >= 0 && target.y >= 0 && target.x + target.w <= surface->w &&
+                      target.y + target.h <= surface->h;
+        if (same_layout && inside && !SDL_MUSTLOCK(surface)) {
+            auto* pixels = static_cast<uint8_t*>(surface->pixels);
+            scale_frame_rect(*desktop.frame, rect, layout.scale,
+                             pixels + std::size_t(target.y) * std::size_t(surface->pitch) +
+                                 std::size_t(target.x) * sizeof(uint32_t),
+                             std::size_t(surface->pitch));
+        } else {
+            SDL_Rect source{rect.x, rect.y, rect.width, rect.height};
+            SDL_BlitScaled(desktop.frame_surface, &source, surface, &target);
+        }
+        SDL_Rect shown;
+        if (SDL_IntersectRect(&target, &all, &shown)) desktop.pushed.push_back(shown);
     }
     if (whole) {
         SDL_UpdateWindowSurface(desktop.window);
-    } else {
-        SDL_Rect all{0, 0, surface->w, surface->h}, shown;
-        if (SDL_IntersectRect(&target, &all, &shown))
-            SDL_UpdateWindowSurfaceRects(desktop.window, &shown, 1);
+        desktop.pushed = {all};
+    } else if (!desktop.pushed.empty()) {
+        SDL_UpdateWindowSurfaceRects(desktop.window, desktop.pushed.data(),
+                                     static_cast<int>(desktop.pushed.size()));
     }
     desktop.shown_surface = surface;
     desktop.shown_width = surface->w;
     desktop.shown_height = surface->h;
 }
 
-// Converts the rows that changed and shows them, unless nothing changed or
+// Converts the rectangles that changed and shows them, unless nothing changed or
 // the last present was less than one display refresh ago; what
 // is held back then goes with a later call. Returns the milliseconds until
 // a held-back present may go, rounded up, or -1 when none was held back.
@@ -275,12 +281,12 @@ int present_if_changed() {
         return static_cast<int>(((desktop.refresh_ticks - since) * 1000 + frequency - 1) /
                                 frequency);
     }
-    ChangedRows rows = update_frame(*desktop.frame, video_card_memory(),
-                                    video_card_bytes_per_scan_line(), video_card_dac());
-    if (rows.first == rows.last && !desktop.needs_present) return -1;
+    FrameChanges changes = update_frame(*desktop.frame, video_card_memory(),
+                                        video_card_bytes_per_scan_line(), video_card_dac());
+    if (changes.empty() && !desktop.needs_present) return -1;
     // Exposed, resized or just shown: the whole picture again.
     if (desktop.needs_present) desktop.shown_surface = nullptr;
-    show_rows(rows.first, rows.last);
+    show_changes(changes);
     desktop.needs_present = false;
     desktop.last_present = now;
     ++desktop.frames_presented;
@@ -626,6 +632,12 @@ bool desktop_window_shown() {
 
 unsigned long desktop_frames_presented() {
     return desktop.frames_presented;
+}
+
+std::vector<DesktopRect> desktop_last_present() {
+    std::vector<DesktopRect> rects;
+    for (const SDL_Rect& r : desktop.pushed) rects.push_back({r.x, r.y, r.w, r.h});
+    return rects;
 }
 
 uint32_t desktop_frame_pixel(int x, int y) {

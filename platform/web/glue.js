@@ -54,9 +54,16 @@ var BrimsettPage = (() => {
     canvas.classList.toggle('shrunk', fit < 1);
   }
 
-  function putRows(pixels, first, count) {
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * WIDTH * 4, count * WIDTH * 4);
-    context.putImageData(new ImageData(bytes, WIDTH, count), 0, first);
+  // Puts count rectangles of the program's picture at pixels on the canvas:
+  // rects holds each as four 32-bit words, x, y, width and height. Only
+  // their pixels are copied.
+  function putRects(pixels, rects, count) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, WIDTH * HEIGHT * 4);
+    const picture = new ImageData(bytes, WIDTH, HEIGHT);
+    for (let i = 0; i < count; i++) {
+      const [x, y, width, height] = HEAP32.subarray((rects >> 2) + i * 4, (rects >> 2) + i * 4 + 4);
+      context.putImageData(picture, 0, 0, x, y, width, height);
+    }
     if (framesPut++ === 0) {
       loading.hidden = true;
       canvas.hidden = false;
@@ -235,7 +242,7 @@ var BrimsettPage = (() => {
     }),
     wake,
     requestFrame,
-    putRows,
+    putRects,
     showPicture,
     toggleFullscreen,
     end,

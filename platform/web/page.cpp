@@ -37,10 +37,10 @@ EM_ASYNC_JS(void, page_halt, (), { await new Promise(() => {}); });
 EM_JS(void, page_wake, (), { BrimsettPage.wake(); });
 // Asks for one animation frame, unless one is asked for already.
 EM_JS(void, page_request_frame, (), { BrimsettPage.requestFrame(); });
-// Puts rows first to first + count - 1 of the 640-pixel RGBA picture at
-// pixels on the canvas.
-EM_JS(void, page_put_rows, (const uint32_t* pixels, int first, int count),
-      { BrimsettPage.putRows(pixels, first, count); });
+// Puts the count rectangles at rects (FrameRect records: x, y, width, height
+// as 32-bit words) of the 640-pixel RGBA picture at pixels on the canvas.
+EM_JS(void, page_put_rects, (const uint32_t* pixels, const brimsett::FrameRect* rects, int count),
+      { BrimsettPage.putRects(pixels, rects, count); });
 EM_JS(void, page_show_picture, (bool shown), { BrimsettPage.showPicture(shown); });
 EM_JS(void, page_toggle_fullscreen, (), { BrimsettPage.toggleFullscreen(); });
 EM_JS(void, page_end, (int status), { BrimsettPage.end(status); });
@@ -62,7 +62,7 @@ struct Page {
     bool shown = false;            // a VESA mode is set
     bool frame_requested = false;  // an animation frame is asked for and not yet come
     bool frame_due = false;        // the animation frame came: put what changed
-    ChangedRows unput;             // rows converted since the last put
+    FrameChanges unput;            // rectangles converted since the last put
 
     PointerReport report;
     std::deque<PointerState> pointer;  // as the page reported them, oldest first
@@ -74,40 +74,33 @@ struct Page {
 
 Page page;
 
-void add_rows(ChangedRows& rows, ChangedRows more) {
-    if (more.first == more.last) return;
-    if (rows.first == rows.last) {
-        rows = more;
-        return;
-    }
-    if (more.first < rows.first) rows.first = more.first;
-    if (more.last > rows.last) rows.last = more.last;
-}
-
-ChangedRows convert_changed_rows() {
-    return update_frame(*page.frame, video_card_memory(), video_card_bytes_per_scan_line(),
-                        video_card_dac());
+// Converts what changed and adds its rectangles to those waiting for the
+// animation frame.
+void convert_changes() {
+    FrameChanges changes = update_frame(*page.frame, video_card_memory(),
+                                        video_card_bytes_per_scan_line(), video_card_dac());
+    page.unput.insert(page.unput.end(), changes.begin(), changes.end());
 }
 
 // ---- The picture ---------------------------------------------------------------
 
-// At the animation frame: puts every row that changed since the last one.
+// At the animation frame: puts every rectangle that changed since the last one.
 void put_frame() {
     page.frame_due = false;
     if (!page.shown) return;
-    add_rows(page.unput, convert_changed_rows());
-    if (page.unput.first == page.unput.last) return;
-    page_put_rows(page.frame->pixels, page.unput.first, page.unput.last - page.unput.first);
-    page.unput = ChangedRows{};
+    convert_changes();
+    if (page.unput.empty()) return;
+    page_put_rects(page.frame->pixels, page.unput.data(), static_cast<int>(page.unput.size()));
+    page.unput.clear();
 }
 
-// Between animation frames: asks for one when the picture changed. The rows
-// converted here wait for the frame; once it is asked for, the comparison is
-// left to the frame itself.
+// Between animation frames: asks for one when the picture changed. The
+// rectangles converted here wait for the frame; once it is asked for, the
+// comparison is left to the frame itself.
 void ask_for_frame_if_changed() {
     if (!page.shown || page.frame_requested) return;
-    add_rows(page.unput, convert_changed_rows());
-    if (page.unput.first == page.unput.last) return;
+    convert_changes();
+    if (page.unput.empty()) return;
     page.frame_requested = true;
     page_request_frame();
 }

@@ -17,9 +17,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
@@ -357,6 +359,92 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The display-less driver's desktop is 1024 × 768: in full screen the
 // picture stands at scale 1 between bars of 192 and 144 pixels.
+// ---- The present ----------------------------------------------------------------------
+
+// What the window shows, read back from its surface, against display memory
+// through the DAC: the picture at the layout's scale, the bars black. The
+// first difference, or none.
+::testing::AssertionResult window_shows_the_screen(SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    int scale = std::max(1, std::min(surface->w / 640, surface->h / 480));
+    int left = (surface->w - 640 * scale) / 2, top = (surface->h - 480 * scale) / 2;
+    const uint8_t* memory = video_card_memory();
+    const uint8_t* dac = video_card_dac();
+    auto level = [](uint8_t six_bits) { return uint8_t((six_bits * 259 + 33) >> 6); };
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 word;
+            std::memcpy(&word,
+                        static_cast<uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch +
+                            std::size_t(x) * 4,
+                        4);
+            Uint8 r, g, b;
+            SDL_GetRGB(word, surface->format, &r, &g, &b);
+            int px = (x - left) / scale, py = (y - top) / scale;
+            bool on_picture = x >= left && y >= top && px < 640 && py < 480;
+            uint8_t index =
+                on_picture ? memory[std::size_t(py) * video_card_bytes_per_scan_line() + px] : 0;
+            Uint8 er = on_picture ? level(dac[index * 3]) : 0;
+            Uint8 eg = on_picture ? level(dac[index * 3 + 1]) : 0;
+            Uint8 eb = on_picture ? level(dac[index * 3 + 2]) : 0;
+            if (r != er || g != eg || b != eb)
+                return ::testing::AssertionFailure()
+                       << "window pixel (" << x << ", " << y << ") shows " << int(r) << ", "
+                       << int(g) << ", " << int(b) << " for " << int(er) << ", " << int(eg)
+                       << ", " << int(eb);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A window of 640 × 480 at each scale, with bars of 6 and 4 pixels.
+class Present : public HostPointer, public testing::WithParamInterface<int> {
+   protected:
+    // Presents what changed, once a display refresh from the last present
+    // has passed.
+    static bool presented() {
+        SDL_Delay(20);
+        return idle_until_presented();
+    }
+};
+
+TEST_P(Present, SendsOnlyTheChangedRectanglesAndTheWindowShowsTheScreen) {
+    const int scale = GetParam();
+    resize(640 * scale + 12, 480 * scale + 8);
+    set_colour_register(5, 63, 10, 0);
+    set_colour_register(9, 0, 20, 63);
+    ASSERT_TRUE(presented());
+    EXPECT_TRUE(window_shows_the_screen(window));
+
+    // Two changes far apart: a 30 × 20 box and a 7 × 3 one in the corner.
+    uint8_t* memory = video_card_memory();
+    const std::size_t line = video_card_bytes_per_scan_line();
+    for (int y = 10; y < 30; ++y) std::memset(memory + y * line + 10, 5, 30);
+    for (int y = 477; y < 480; ++y) std::memset(memory + y * line + 633, 9, 7);
+    ASSERT_TRUE(presented());
+    std::vector<DesktopRect> pushed = desktop_last_present();
+    ASSERT_EQ(pushed.size(), 2u);
+    int s = scale;
+    EXPECT_EQ(pushed[0].x, 6 + 10 * s);
+    EXPECT_EQ(pushed[0].y, 4 + 10 * s);
+    EXPECT_EQ(pushed[0].width, 30 * s);
+    EXPECT_EQ(pushed[0].height, 20 * s);
+    EXPECT_EQ(pushed[1].x, 6 + 633 * s);
+    EXPECT_EQ(pushed[1].y, 4 + 477 * s);
+    EXPECT_EQ(pushed[1].width, 7 * s);
+    EXPECT_EQ(pushed[1].height, 3 * s);
+    EXPECT_TRUE(window_shows_the_screen(window));
+
+    // A change inside one already shown, and one beside it on the same rows.
+    for (int y = 15; y < 18; ++y) std::memset(memory + y * line + 20, 9, 4);
+    for (int y = 15; y < 18; ++y) std::memset(memory + y * line + 300, 5, 2);
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(desktop_last_present().size(), 2u);
+    EXPECT_TRUE(window_shows_the_screen(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Present, testing::Values(1, 2, 3));
+
 TEST_F(HostPointer, FullScreenMapsTheDesktopOntoThePicture) {
     host_key(SDL_SCANCODE_F11);
     ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
