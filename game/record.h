@@ -30,20 +30,22 @@ Window* record_window();
 
 // ---- File ------------------------------------------------------------------------
 
-// Reads the list from an open "record.txt" as create_record_window does: one
-// number after another into list[0] to list[RECORD_PLACES − 1], each as "%d"
-// reads it (white space of any kind before it, an optional sign), held to
-// the 16-bit range. The first read that fails, at the end of the file or at
+// Reads the list from an open "record.txt" as create_record_window does,
+// past a UTF-8 byte-order mark at its start: one number after another into
+// list[0] to list[RECORD_PLACES − 1], each as "%d" reads it (white space of
+// any kind before it, an optional sign), held to the 16-bit range. The first read that fails, at the end of the file or at
 // text that is no number, leaves that entry and every later one 0; anything
 // after the last entry is not read.
 void read_record_file(std::FILE* file, int16_t* list);
 
 // ---- Scores ----------------------------------------------------------------------
 
-// Offers a final score to the list, once per game when it ends. A score above
-// the tenth entry enters below every entry at least as high, the tenth drops
-// out, the labels show the new list and the file is rewritten; any other
-// score changes nothing at all.
+// Offers a final score to the list, once per game when it ends. A score
+// above the lowest entry enters, under the record's lock, into the list as
+// "record.txt" holds it then (another copy of the game may have saved since),
+// below every entry at least as high; the lowest drops out, the file is
+// rewritten whole and the labels show the list written. Any other score
+// changes nothing at all.
 void record_score(int16_t score);
 // Entry place (0 the best, to 9) of the list.
 int16_t record_entry(int16_t place);
