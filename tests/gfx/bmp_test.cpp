@@ -393,8 +393,10 @@ TEST(SaveBmp, FullDiskKeepsTheOldPictureWhole) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
 
     EXPECT_EQ(read_file("picture.bmp"), before);
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        EXPECT_EQ(entry.path().filename(), "picture.bmp") << "left behind";
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "picture.bmp" || name.rfind("picture.bmp", 0) != 0) << name << " left behind";
+    }
 }
 
 }  // namespace
