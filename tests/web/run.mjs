@@ -841,6 +841,7 @@ const cases = [
        page.on('request', (request) => {
          if (!request.url().endsWith(`/${file}`)) return request.continue();
          if (how === 'blocked') return request.abort('blockedbyclient');
+         if (how === 'damaged') return request.respond({status: 200, body: 'half a file'});
          return request.respond({status: 404, contentType: 'text/html', body: 'Not found'});
        });
      };
@@ -856,6 +857,12 @@ const cases = [
        ['tarvolin.data missing', answer('tarvolin.data', 404),
         "Tarvolin can't start: the game's pictures and font, tarvolin.data, are missing from the server " +
         `(404 Not Found); ${again}`],
+       ['tarvolin.wasm damaged', answer('tarvolin.wasm', 'damaged'),
+        "Tarvolin can't start: the game's program, tarvolin.wasm, is damaged or from another version " +
+        'of the site; publish every file of one build again and reload.'],
+       ['tarvolin.data damaged', answer('tarvolin.data', 'damaged'),
+        "Tarvolin can't start: the game's pictures and font, tarvolin.data, are damaged or from " +
+        'another version of the site; publish every file of one build again and reload.'],
        ['loader.js missing', answer('loader.js', 404),
         `Tarvolin can't start: its loader, loader.js, did not load (missing from the server, or blocked); ${again}`],
      ];

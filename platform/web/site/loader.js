@@ -5,14 +5,19 @@
 // has all it needs keeps the site for offline play (service-worker.js).
 // Whatever stops the load is said in one sentence in place of the bar.
 //
-// The data package is the play folder's files in one gzip stream (made by
-// tools/data_package.mjs), unpacked here into the program's file system: a
-// 4-byte little-endian length, that many bytes of JSON listing [path, size]
-// for each file, then the files' bytes in that order.
+// It runs from the page's head, before the page's body is read, so that
+// the package is unpacked and the program compiled while the rest of the
+// page comes; what it shows and the script wait for the body.
+//
+// The data package is the play folder's files in one gzip stream, unpacked
+// here into the program's file system; tools/data_package.mjs, which makes
+// it, describes its layout.
 (() => {
-  const loading = document.getElementById('loading');
-  const bar = document.getElementById('progress');
-  const counted = document.getElementById('progress-bytes');
+  const body = new Promise((resolve) => {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', resolve);
+    else resolve();
+  });
+  const element = (id) => document.getElementById(id);
 
   // The sizes of the files counted by the bar, written in as the site is laid out.
   const SIZES = {};
@@ -30,8 +35,11 @@
   function say(sentence) {
     if (failed) return;
     failed = true;
-    loading.textContent = sentence;
-    loading.classList.add('failed');
+    body.then(() => {
+      const loading = element('loading');
+      loading.textContent = sentence;
+      loading.classList.add('failed');
+    });
   }
 
   // A failure of one of the site's files, said as a sentence that names it.
@@ -82,6 +90,9 @@
   const kilobytes = (bytes) => Math.round(bytes / 1000).toLocaleString('en');
 
   function showProgress() {
+    const bar = element('progress');
+    const counted = element('progress-bytes');
+    if (failed || !bar || !counted) return;
     bar.hidden = false;
     counted.hidden = false;
     if (total > 0) {
@@ -132,7 +143,11 @@
     return counting(response.body, name);
   }
 
-  const program = download('tarvolin.wasm');
+  // The program compiled as it downloads, before the script that runs it has come.
+  const program = download('tarvolin.wasm').then((body) => WebAssembly.compileStreaming(
+    new Response(body, {headers: {'Content-Type': 'application/wasm'}})).catch(() => {
+    throw cut['tarvolin.wasm'] ?? damaged('tarvolin.wasm');
+  }));
   const data = download('tarvolin.data').then(unpack);
   program.catch(fail);
   data.catch(fail);
@@ -140,7 +155,7 @@
   const programReady = new Promise((resolve) => {
     compiled = resolve;
   });
-  showProgress();
+  body.then(showProgress);
 
   async function unpack(body) {
     let bytes;
@@ -210,18 +225,16 @@
 
   // ---- The script, and what it is handed ------------------------------------------------
 
-  // The program, compiled as it downloads.
+  // The program, compiled, with what the script gives it.
   function instantiateWasm(imports, receive) {
     program
-      .then((body) => WebAssembly.instantiateStreaming(
-        new Response(body, {headers: {'Content-Type': 'application/wasm'}}), imports)
-        .catch(() => {
-          throw cut['tarvolin.wasm'] ?? damaged('tarvolin.wasm');
-        }))
-      .then(({instance, module}) => {
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
         receive(instance, module);
         compiled();
-      }, fail);
+      }, () => {
+        throw damaged('tarvolin.wasm');
+      }))
+      .catch(fail);
     return {};
   }
 
@@ -252,10 +265,13 @@
     }).catch(fail);
   }
 
-  const script = document.createElement('script');
-  script.src = 'tarvolin.js';
-  script.addEventListener('error', scriptFailed);
-  document.body.appendChild(script);
+  // The script finds the page's elements as it starts.
+  body.then(() => {
+    const script = document.createElement('script');
+    script.src = 'tarvolin.js';
+    script.addEventListener('error', scriptFailed);
+    document.body.appendChild(script);
+  });
 
   // ---- Offline ------------------------------------------------------------------------
 
