@@ -87,7 +87,9 @@
 
   const total = Object.values(SIZES).reduce((sum, size) => sum + size, 0);
   let loaded = 0;
-  const kilobytes = (bytes) => Math.round(bytes / 1000).toLocaleString('en');
+  // Thousands apart with commas; toLocaleString would load the browser's
+  // locale data in the middle of the load.
+  const kilobytes = (bytes) => String(Math.round(bytes / 1000)).replace(/\B(?=(\d{3})+$)/g, ',');
 
   function showProgress() {
     const bar = element('progress');
@@ -202,20 +204,22 @@
     let taken = 0;
     let inBitmap = false;
     for (let start = 0; start < text.length;) {
-      let end = text.indexOf(NEWLINE, start);
-      if (end < 0) end = text.length;
-      if (inBitmap && same(text, start, end, ENDCHAR)) inBitmap = false;
-      if (inBitmap) {
-        for (let count = text[start] - 0x30; count > 0; --count) {
+      const first = text[start];
+      // A row: one digit, then the end of the line.
+      if (inBitmap && first > 0x30 && first <= 0x39 && text[start + 1] === NEWLINE) {
+        for (let count = first - 0x30; count > 0; --count) {
           const byte = bitmaps[taken++];
           font[written++] = HEX[byte >> 4];
           font[written++] = HEX[byte & 15];
         }
-      } else {
-        font.set(text.subarray(start, end), written);
-        written += end - start;
-        inBitmap = same(text, start, end, BITMAP);
+        font[written++] = NEWLINE;
+        start += 2;
+        continue;
       }
+      let end = text.indexOf(NEWLINE, start);
+      if (end < 0) end = text.length;
+      inBitmap = inBitmap ? !same(text, start, end, ENDCHAR) : same(text, start, end, BITMAP);
+      for (let at = start; at < end; ++at) font[written++] = text[at];
       if (end < text.length) font[written++] = NEWLINE;
       start = end + 1;
     }
@@ -242,8 +246,11 @@
   function placeData() {
     addRunDependency('tarvolin.data');
     data.then((files) => {
+      const made = new Set();
       for (const [path, bytes] of files) {
-        FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
+        const folder = path.replace(/\/[^/]*$/, '');
+        if (!made.has(folder)) FS.mkdirTree(folder);
+        made.add(folder);
         FS.writeFile(path, bytes);
       }
       removeRunDependency('tarvolin.data');
