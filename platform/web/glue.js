@@ -219,9 +219,9 @@ var BrimsettPage = (() => {
     canvas.hidden = true;
   }
   Module.onAbort = stopped;
-  // A file of the site that can't be fetched (the data package, the .wasm)
-  // ends the loading with an error no one catches: say so instead of
-  // loading for ever.
+  // An error no one catches before the first frame (the program failing as
+  // it starts) ends the loading with what it says, instead of loading for
+  // ever; the site's files that can't be had are the loader's to say.
   window.addEventListener('error', (event) => {
     if (framesPut === 0) stopped(event.error ? event.error.message : event.message);
   });
