@@ -38,11 +38,11 @@ constexpr const char* TICK[TICK_SIZE] = {
 
 // Widget data of a check box.
 struct CheckBoxData {
-    char* caption;           // the box's own copy, UTF-8
-    uint16_t checked;        // 1 while checked
-    uint16_t held;           // 1 from a press on the box to its release
-    int16_t square_top;      // the square's top edge: square and caption share a middle
-    int16_t caption_top;     // the caption's top edge
+    char* caption;        // the box's own copy, UTF-8
+    uint16_t checked;     // 1 while checked
+    uint16_t held;        // 1 from a press on the box to its release
+    int16_t square_top;   // the square's top edge: square and caption share a middle
+    int16_t caption_top;  // the caption's top edge
 };
 
 CheckBoxData* box_data(Window* box) {
@@ -117,8 +117,8 @@ Window* create_check_box(const char* caption, uint16_t checked) {
     int16_t caption_width = utf8_text_width(caption, font);
     int16_t caption_height = add16(utf8_text_height(caption, font), 2 * OUTLINE);
     int16_t height = caption_height > square_height() ? caption_height : square_height();
-    Window* box = create_window(
-        0, 0, add16(square_width() + GAP + 2 * OUTLINE, caption_width), height);
+    Window* box =
+        create_window(0, 0, add16(square_width() + GAP + 2 * OUTLINE, caption_width), height);
     auto* data = static_cast<CheckBoxData*>(xalloc(sizeof(CheckBoxData)));
     data->caption = copy_text(caption);
     data->checked = checked != 0 ? 1 : 0;
@@ -158,7 +158,9 @@ void check_box_handler(void* window, uint16_t code, void* param) {
             if (data->held == 0) break;
             data->held = 0;
             set_capture(nullptr);
-            if (static_cast<MouseEvent*>(param)->window == box) toggle(box);
+            if (auto* event = static_cast<MouseEvent*>(param);
+                event != nullptr && event->window == box)
+                toggle(box);
             break;
         case MSG_KEY: {
             auto* key = static_cast<KeyEvent*>(param);

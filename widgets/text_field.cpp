@@ -107,8 +107,8 @@ uint16_t boundary_at(const TextFieldData* data, int16_t x) {
     int32_t left = 0;
     for (uint16_t at = 0; at < data->length;) {
         uint32_t character;
-        uint16_t after = static_cast<uint16_t>(next_utf8_character(data->text + at, &character) -
-                                               data->text);
+        uint16_t after =
+            static_cast<uint16_t>(next_utf8_character(data->text + at, &character) - data->text);
         int16_t width = utf8_character_width(character, font);
         if (text_x < left + width / 2) return at;
         left += width;
@@ -176,11 +176,11 @@ void paint(Window* field, TextFieldData* data, DrawContext* context) {
     draw_frame(context, 0, 0, field->width, field->height, look);
     dc_fill_rect(context, left, top, inside_width, inside_height, WHITE_INDEX);
 
-    DrawContext* inside = create_draw_context(
-        context->bitmap,
-        intersect_rect(context->rects, 1, add16(context->x, left), add16(context->y, top),
-                       inside_width, inside_height),
-        context->x, context->y);
+    DrawContext* inside =
+        create_draw_context(context->bitmap,
+                            intersect_rect(context->rects, 1, add16(context->x, left),
+                                           add16(context->y, top), inside_width, inside_height),
+                            context->x, context->y);
     int16_t text_x = add16(left + PAD_X, -data->scroll);
     int16_t text_y = add16(top, PAD_Y);
     draw_utf8_text(inside, text_x, text_y, data->text, font, BLACK_INDEX);
@@ -195,8 +195,8 @@ void paint(Window* field, TextFieldData* data, DrawContext* context) {
 
 Window* create_text_field(int16_t width, const char* text) {
     const BorderLook* look = field_look();
-    int16_t height = add16(top_thickness(look) + bottom_thickness(look) + 2 * PAD_Y,
-                           text_line_height());
+    int16_t height =
+        add16(top_thickness(look) + bottom_thickness(look) + 2 * PAD_Y, text_line_height());
     Window* field = create_window(0, 0, width, height);
     auto* data = static_cast<TextFieldData*>(xalloc(sizeof(TextFieldData)));
     take_text(data, text);
@@ -233,6 +233,7 @@ void text_field_handler(void* window, uint16_t code, void* param) {
         case MSG_BUTTON_DOWN: {
             // The press gave the field the focus on its way here.
             auto* event = static_cast<MouseEvent*>(param);
+            if (event == nullptr) break;
             int16_t x = event->screen_x, y = event->screen_y;
             screen_to_window(field, &x, &y);
             data->caret = boundary_at(data, x);

@@ -121,8 +121,7 @@ int16_t move_focus(uint16_t forward) {
         next = next_in(top, focus, forward);
     } else {
         // No focus: the front-most top-level window with a window to take it.
-        for (Window* w = root_window()->first_child; w != nullptr && next == nullptr;
-             w = w->next) {
+        for (Window* w = root_window()->first_child; w != nullptr && next == nullptr; w = w->next) {
             next = next_in(w, nullptr, forward);
         }
     }

@@ -163,8 +163,8 @@ Counter create_counter(int16_t x, int16_t y) {
     // framed window paint the background under them all.
     int16_t second_row = counter.number->height + 2 * GAP;
     int16_t third_row = second_row + counter.step->height + GAP;
-    int16_t width = std::max<int16_t>(200, step_label->width + counter.step->width +
-                                               counter.show_tally->width + 4 * GAP);
+    int16_t width = std::max<int16_t>(
+        200, step_label->width + counter.step->width + counter.show_tally->width + 4 * GAP);
     int16_t height = third_row + counter.button->height + GAP;
     Window* client = create_panel(width, height);
     place_child(counter.number, client, GAP, GAP);

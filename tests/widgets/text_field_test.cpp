@@ -208,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldEditing,
     testing::Values(
         EditCase{"TypingGoesInAtTheCaret", "", {ch('x'), ch('y'), ch('z')}, "xyz", 3},
-        EditCase{"BackspaceTakesTheCharacterBefore", "abc", {ex(SCAN_LEFT), ex(SCAN_LEFT), BACKSPACE},
-                 "bc", 0},
+        EditCase{"BackspaceTakesTheCharacterBefore", "abc",
+                 {ex(SCAN_LEFT), ex(SCAN_LEFT), BACKSPACE}, "bc", 0},
         EditCase{"DeleteTakesTheCharacterAfter", "abc", {ex(SCAN_HOME), ex(SCAN_DELETE)}, "bc", 0},
         EditCase{"InsertingInTheMiddle", "abc", {ex(SCAN_HOME), ex(SCAN_RIGHT), ch('x')}, "axbc",
                  2},

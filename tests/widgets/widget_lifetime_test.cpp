@@ -82,7 +82,8 @@ TEST_P(WidgetLifetime, DestroyingItsTreeGivesBackEveryByte) {
     round();
     EXPECT_EQ(fake_heap_bytes(), before);
     EXPECT_EQ(get_focus(), nullptr);
-    EXPECT_EQ(first_child(first_child(root_window())), nullptr) << "something was left on the desktop";
+    EXPECT_EQ(first_child(first_child(root_window())), nullptr)
+        << "something was left on the desktop";
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
@@ -133,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [] {
                          Window* panel = create_panel(80, 60);
                          place_child(create_image(picture()), panel, 2, 2);
-                         place_child(create_box(load_border_set("brimsett.dat\\border\\simple\\"),
-                                                20, 20),
-                                     panel, 30, 2);
+                         place_child(
+                             create_box(load_border_set("brimsett.dat\\border\\simple\\"), 20, 20),
+                             panel, 30, 2);
                          return on_screen(panel);
                      }},
         LifetimeCase{"HeldPushButton",

@@ -143,8 +143,7 @@ TEST_F(Focus, AWindowThatCanNoLongerBeSeenLosesItAtTheNextKey) {
     unlink_window(window_parent(e));  // out of the tree
     EXPECT_EQ(key('t').taken, 0);
     EXPECT_EQ(get_focus(), nullptr);
-    EXPECT_EQ(heard(),
-              (std::vector<std::string>{"d gained", "d lost", "e gained", "e lost"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"d gained", "d lost", "e gained", "e lost"}));
 }
 
 TEST_F(Focus, AForgottenWindowHearsNothingMore) {
