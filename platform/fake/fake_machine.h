@@ -32,14 +32,17 @@ void fake_clear_bios_log();
 // ---- Pointing device and keyboard ------------------------------------------
 
 // Delivers one 3-byte packet to the installed handler at once, as the
-// interrupt would, when the device is enabled; dropped otherwise.
+// interrupt would, when the device is enabled; dropped otherwise. The
+// pointer report of fake_pointer_to does not follow it.
 void fake_send_packet(uint8_t status, uint8_t x_data, uint8_t y_data);
 bool fake_pointing_device_enabled();
-// Sends the packets that take the pointer from where the packets of this
-// function left it, (0, 0) at first, to screen (x, y) inside the screen,
-// with the buttons held (bit 0 left, bit 1 right), each packet moving it at
-// most 127 pixels a way, as a fast mouse does. A move of nothing still sends
-// one packet, so that a button change on the spot reaches the system.
+// The host pointer at screen (x, y) with the buttons held (bit 0 left, bit 1
+// right), as the desktop and the browser report theirs: the host core sends
+// at once the packets that take the system's pointer there from where the
+// reports so far (and the arrow keys the system read) left it, (0, 0) at
+// first: a long move in even packets of at most 127 pixels a way, then a
+// change of the buttons in a packet of its own on the spot. Nothing is sent
+// when nothing changed, or while the device is off.
 void fake_pointer_to(int x, int y, uint8_t buttons = 0);
 // A press of the left button at (x, y), then the release there.
 void fake_click_at(int x, int y);

@@ -18,8 +18,8 @@ void fake_pointing_device_set_handler(PointingDeviceHandler handler);
 void fake_pointing_device_set_sample_rate(uint8_t rate_code);
 void fake_pointing_device_set_enabled(uint8_t enabled);
 
-uint8_t fake_console_key_waiting();
-uint8_t fake_console_read_byte();
+// The console's read found no byte.
+[[noreturn]] void fake_wait_for_input();
 
 uint32_t fake_calendar_seconds();
 void* fake_heap_allocate(std::size_t size);

@@ -1,10 +1,11 @@
 // The desktop window that stands for the monitor, the mouse and the
 // keyboard of the DOS machine.
 //
-// The window opens when the card enters a VESA mode and closes when it goes
-// back to a text mode. Host events are gathered only when the main flow asks
-// for keys or idles; each becomes pointing-device packets (handed to the
-// installed handler there and then, in the main flow) or console bytes.
+// An adapter over the host core (platform/host/host_machine.h): the window
+// opens when the card enters a VESA mode and closes when it goes back to a
+// text mode. Host events are gathered only when the main flow asks for keys
+// or idles; each becomes a host pointer position or console bytes for the
+// core, which hands them to the system.
 #include <brimsett/platform/sdl/desktop_window.h>
 
 #include <SDL.h>
@@ -13,16 +14,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <vector>
 
-#include <brimsett/platform/dos_files.h>
 #include <brimsett/platform/host/frame.h>
-#include <brimsett/platform/host/host_services.h>
+#include <brimsett/platform/host/host_machine.h>
 #include <brimsett/platform/host/key_bytes.h>
-#include <brimsett/platform/host/pointer_packets.h>
-#include <brimsett/platform/host/pointing_device.h>
 #include <brimsett/platform/machine.h>
 #include <brimsett/platform/video_card.h>
 
@@ -32,11 +29,6 @@ namespace {
 
 constexpr int LARGEST_START_SCALE = 3;
 constexpr int FALLBACK_REFRESH_RATE = 60;  // when the display doesn't say
-
-struct ConsoleByte {
-    uint8_t byte;
-    bool scan_code;  // the second byte of an extended key
-};
 
 struct Desktop {
     bool started = false;
@@ -48,8 +40,7 @@ struct Desktop {
     SDL_Surface* shown_surface = nullptr;
     int shown_width = 0, shown_height = 0;
     std::vector<SDL_Rect> pushed;  // window pixels of the last present, as pushed
-    Frame* frame = nullptr;
-    bool shown = false;          // a VESA mode is set
+    Frame* frame = nullptr;        // the core's, once the window is there
     bool needs_present = false;  // exposed, resized or just shown
     bool host_pointer_shown = true;
     // Window size before full screen, put back on leaving it.
@@ -70,10 +61,7 @@ struct Desktop {
     bool input_handed_over = false;
 
     uint8_t buttons = 0;  // host buttons held, in packet bits
-    PointerReport report;
-    std::vector<PointerPacket> packets;
 
-    std::deque<ConsoleByte> console;
     CloseHandler close_handler = nullptr;
     std::string title = "brimsett";  // of the window and of the messages on standard error
 };
@@ -196,7 +184,7 @@ void start_host_video() {
     int rate = FALLBACK_REFRESH_RATE;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
     desktop.refresh_ticks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
-    desktop.frame = new Frame;
+    desktop.frame = &host_frame();
     desktop.frame_surface = SDL_CreateRGBSurfaceWithFormatFrom(
         desktop.frame->pixels, FRAME_WIDTH, FRAME_HEIGHT, 32, FRAME_WIDTH * sizeof(uint32_t),
         SDL_PIXELFORMAT_ARGB8888);
@@ -273,7 +261,7 @@ void show_changes(FrameChanges changes) {
 // is held back then goes with a later call. Returns the milliseconds until
 // a held-back present may go, rounded up, or -1 when none was held back.
 int present_if_changed() {
-    if (!desktop.available || !desktop.shown) return -1;
+    if (!desktop.available || !host_picture_shown()) return -1;
     Uint64 now = SDL_GetPerformanceCounter();
     Uint64 since = now - desktop.last_present;
     if (desktop.frames_presented != 0 && since < desktop.refresh_ticks) {
@@ -281,8 +269,7 @@ int present_if_changed() {
         return static_cast<int>(((desktop.refresh_ticks - since) * 1000 + frequency - 1) /
                                 frequency);
     }
-    FrameChanges changes = update_frame(*desktop.frame, video_card_memory(),
-                                        video_card_bytes_per_scan_line(), video_card_dac());
+    FrameChanges changes = update_host_frame();
     if (changes.empty() && !desktop.needs_present) return -1;
     // Exposed, resized or just shown: the whole picture again.
     if (desktop.needs_present) desktop.shown_surface = nullptr;
@@ -293,13 +280,9 @@ int present_if_changed() {
     return -1;
 }
 
-void on_mode_change(uint16_t mode) {
+void show_picture(bool graphics) {
     if (!desktop.available) return;
-    bool graphics = mode >= 0x0100;
-    if (graphics == desktop.shown) return;
-    desktop.shown = graphics;
     if (graphics) {
-        desktop.frame->valid = false;  // whatever the window showed is stale
         desktop.needs_present = true;
         SDL_ShowWindow(desktop.window);
         SDL_RaiseWindow(desktop.window);
@@ -330,9 +313,8 @@ bool window_mapping(WindowMapping& mapping) {
     return true;
 }
 
-// Moves the reported pointer to the screen pixel under window position
-// (x, y). While the device is off nothing is reported, so the first move
-// after it is switched on carries the whole difference.
+// Reports the host pointer at the screen pixel under window position (x, y),
+// with the buttons held.
 void pointer_at(int x, int y) {
     desktop.host_pointer_in_window = true;
     desktop.host_x = x;
@@ -342,10 +324,7 @@ void pointer_at(int x, int y) {
     ScreenPoint point = screen_point(mapping.layout, x * mapping.width / mapping.window_width,
                                      y * mapping.height / mapping.window_height);
     show_host_pointer(!point.on_picture);
-    if (!pointing_device_listening()) return;
-    desktop.packets.clear();
-    report_pointer(desktop.report, point.x, point.y, desktop.buttons, desktop.packets);
-    deliver_packets(desktop.packets);
+    host_pointer(point.x, point.y, desktop.buttons);
 }
 
 // The system has moved its pointer by an arrow key's nudge, and the report
@@ -360,7 +339,8 @@ void pointer_at(int x, int y) {
 void follow_nudge_with_host_pointer() {
     WindowMapping mapping;
     if (desktop.host_pointer_shown || !window_mapping(mapping)) return;
-    DrawablePoint point = drawable_point(mapping.layout, desktop.report.x, desktop.report.y);
+    const PointerReport& report = host_pointer_report();
+    DrawablePoint point = drawable_point(mapping.layout, report.x, report.y);
     SDL_WarpMouseInWindow(desktop.window, point.x * mapping.window_width / mapping.width,
                           point.y * mapping.window_height / mapping.height);
 }
@@ -433,7 +413,7 @@ void handle_event(const SDL_Event& event) {
                     // The picture moved under a host pointer that stood
                     // still: the system's pointer goes to the pixel now
                     // under it, and it is hidden or shown for what it is over.
-                    if (desktop.shown && desktop.host_pointer_in_window)
+                    if (host_picture_shown() && desktop.host_pointer_in_window)
                         pointer_at(desktop.host_x, desktop.host_y);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
@@ -445,7 +425,7 @@ void handle_event(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (desktop.shown) pointer_at(event.motion.x, event.motion.y);
+            if (host_picture_shown()) pointer_at(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -457,7 +437,7 @@ void handle_event(const SDL_Event& event) {
             // Held buttons keep the host pointer ours, so a release outside
             // the window still arrives.
             SDL_CaptureMouse(desktop.buttons != 0 ? SDL_TRUE : SDL_FALSE);
-            if (desktop.shown) pointer_at(event.button.x, event.button.y);
+            if (host_picture_shown()) pointer_at(event.button.x, event.button.y);
             break;
         }
         case SDL_KEYDOWN: {
@@ -467,9 +447,7 @@ void handle_event(const SDL_Event& event) {
                 if (!event.key.repeat) toggle_fullscreen();
                 break;
             }
-            ConsoleKey key = console_bytes_for_key(usage, modifiers);
-            for (uint8_t i = 0; i < key.count; ++i)
-                desktop.console.push_back({key.bytes[i], key.count == 2 && i == 1});
+            host_console_key(console_bytes_for_key(usage, modifiers));
             break;
         }
         case SDL_TEXTINPUT: {
@@ -477,7 +455,7 @@ void handle_event(const SDL_Event& event) {
             if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
             std::vector<uint8_t> bytes;
             console_bytes_for_text(event.text.text, bytes);
-            for (uint8_t byte : bytes) desktop.console.push_back({byte, false});
+            host_console_bytes(bytes.data(), bytes.size());
             break;
         }
         default:
@@ -519,50 +497,43 @@ void on_bios_call(const char*) {
     start_host_video();
 }
 
-// As the machine is installed: the host's video starts with the first BIOS
-// call. SIGINT and SIGTERM are caught from the start too, not only once the
-// host library is up: during start-up (the font alone takes a while to read)
-// their default action would kill the program outright. Their handler only
-// notes the request; the first gathering of host events acts on it as on
-// closing the window, so the program ends as Exit ends it. Once the host
-// library is up its own handlers take over (start_host_library).
+// As the machine is installed. SIGINT and SIGTERM are caught from the start,
+// not only once the host library is up: during start-up (the font alone
+// takes a while to read) their default action would kill the program
+// outright. Their handler only notes the request; the first gathering of
+// host events acts on it as on closing the window, so the program ends as
+// Exit ends it. Once the host library is up its own handlers take over
+// (start_host_library).
+const HostAdapter& desktop_adapter();
+
 void start() {
-    set_bios_call_hook(on_bios_call);
-    set_mode_change_hook(on_mode_change);
+    start_host_core(desktop_adapter());
     std::signal(SIGINT, note_termination);
     std::signal(SIGTERM, note_termination);
 }
 
 // ---- Console, interrupt 21h -----------------------------------------------------------
 
-uint8_t key_waiting() {
+// Events are pumped at most about once a millisecond.
+void poll() {
     start_host_video();
     if (desktop.available && SDL_GetTicks64() != desktop.last_pump_ms) {
         pump_events();
         present_if_changed();
     }
-    return desktop.console.empty() ? 0x00 : 0xFF;
 }
 
-uint8_t read_byte() {
+void wait() {
     start_host_video();
-    if (!desktop.available && desktop.console.empty()) {
+    if (!desktop.available) {
         // Without a window the terminal is the console.
         int byte = std::getchar();
-        return byte == EOF ? 0x1A : static_cast<uint8_t>(byte);
+        uint8_t read = byte == EOF ? 0x1A : static_cast<uint8_t>(byte);
+        host_console_bytes(&read, 1);
+        return;
     }
-    while (desktop.console.empty()) {
-        int present_due_ms = present_if_changed();
-        wait_for_events(present_due_ms);
-    }
-    ConsoleByte next = desktop.console.front();
-    desktop.console.pop_front();
-    // The system moves its pointer for an arrow key as soon as it has read
-    // the scan code, before any more host input is gathered; the report takes
-    // the same move now, so both clamp at the screen's edges alike.
-    if (next.scan_code && follow_arrow_key(desktop.report, next.byte))
-        follow_nudge_with_host_pointer();
-    return next.byte;
+    int present_due_ms = present_if_changed();
+    wait_for_events(present_due_ms);
 }
 
 // ---- Desktop ----------------------------------------------------------------------------
@@ -604,22 +575,20 @@ std::size_t nothing_kept(uint8_t*, std::size_t) {
     return 0;
 }
 
+const HostAdapter& desktop_adapter() {
+    static const HostAdapter adapter = {
+        "sdl", start, on_bios_call, show_picture, poll, wait, idle,
+        follow_nudge_with_host_pointer, keep_title, keep_close_handler, end_program,
+        false,  // SDL's surfaces take ARGB words
+    };
+    return adapter;
+}
+
 }  // namespace
 
 const MachineServices& sdl_machine() {
     static const MachineServices machine = [] {
-        MachineServices m{};
-        m.name = "sdl";
-        m.start = start;
-        m.video = video_card_bios();
-        m.pointing_device = host_pointing_device();
-        m.console = {key_waiting, read_byte};
-        m.files = dos_files();
-        m.calendar_seconds = host_calendar_seconds;
-        m.heap = host_heap();
-        m.write_standard_output = host_write_standard_output;
-        m.exit_program = end_program;
-        m.desktop = {keep_title, keep_close_handler, idle};
+        MachineServices m = host_machine(desktop_adapter());
         m.kept_state = {keep_nothing, nothing_kept};
         return m;
     }();
@@ -627,7 +596,7 @@ const MachineServices& sdl_machine() {
 }
 
 bool desktop_window_shown() {
-    return desktop.shown;
+    return desktop.available && host_picture_shown();
 }
 
 unsigned long desktop_frames_presented() {

@@ -1,29 +1,26 @@
 // The browser page that stands for the monitor, the mouse and the keyboard
 // of the DOS machine, and the end of the program.
 //
-// The page's own script (glue.js) owns the canvas, the pointer events, the
-// files kept in the browser's storage and the text screen; this side keeps
-// the machine's state. Nothing of the browser runs while the program runs:
-// the page delivers input only while the program waits in idle_wait or in
-// the console's waiting read, which yield to it (ASYNCIFY). What arrives is
-// queued and handed on in the main flow as the program resumes, packets to
-// the installed handler and keys to the console.
+// An adapter over the host core (platform/host/host_machine.h). The page's
+// own script (glue.js) owns the canvas, the pointer events, the files kept
+// in the browser's storage and the text screen. Nothing of the browser runs
+// while the program runs: the page delivers input only while the program
+// waits in idle_wait or in the console's waiting read, which yield to it
+// (ASYNCIFY). What arrives goes to the core, which hands it on in the main
+// flow as the program resumes, packets to the installed handler and keys to
+// the console.
 #include <brimsett/platform/web/page.h>
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
-#include <deque>
-#include <vector>
 
 #include <brimsett/platform/host/frame.h>
-#include <brimsett/platform/host/host_services.h>
-#include <brimsett/platform/host/pointer_packets.h>
-#include <brimsett/platform/host/pointing_device.h>
+#include <brimsett/platform/host/host_machine.h>
 #include <brimsett/platform/machine.h>
-#include <brimsett/platform/video_card.h>
 #include <brimsett/platform/web/browser_keys.h>
+#include <brimsett/platform/web/page_events.h>
 #include <brimsett/platform/web/page_files.h>
 
 // ---- The page's script -------------------------------------------------------------
@@ -50,26 +47,11 @@ namespace brimsett {
 
 namespace {
 
-// A pointer position and buttons as the page reported them.
-struct PointerState {
-    int x, y;         // screen pixels, may lie off the screen while captured
-    uint8_t buttons;  // bit 0 left (or a finger), bit 1 right, bit 2 middle
-};
-
 struct Page {
     bool started = false;
-    Frame* frame = nullptr;
-    bool shown = false;            // a VESA mode is set
     bool frame_requested = false;  // an animation frame is asked for and not yet come
     bool frame_due = false;        // the animation frame came: put what changed
     FrameChanges unput;            // rectangles converted since the last put
-
-    PointerReport report;
-    std::deque<PointerState> pointer;  // as the page reported them, oldest first
-    std::vector<PointerPacket> packets;
-
-    std::deque<uint8_t> console;
-    bool scan_code_next = false;  // the byte read last was 0, an extended key's first
 };
 
 Page page;
@@ -77,8 +59,7 @@ Page page;
 // Converts what changed and adds its rectangles to those waiting for the
 // animation frame.
 void convert_changes() {
-    FrameChanges changes = update_frame(*page.frame, video_card_memory(),
-                                        video_card_bytes_per_scan_line(), video_card_dac());
+    FrameChanges changes = update_host_frame();
     page.unput.insert(page.unput.end(), changes.begin(), changes.end());
 }
 
@@ -87,10 +68,10 @@ void convert_changes() {
 // At the animation frame: puts every rectangle that changed since the last one.
 void put_frame() {
     page.frame_due = false;
-    if (!page.shown) return;
+    if (!host_picture_shown()) return;
     convert_changes();
     if (page.unput.empty()) return;
-    page_put_rects(page.frame->pixels, page.unput.data(), static_cast<int>(page.unput.size()));
+    page_put_rects(host_frame().pixels, page.unput.data(), static_cast<int>(page.unput.size()));
     page.unput.clear();
 }
 
@@ -98,39 +79,18 @@ void put_frame() {
 // rectangles converted here wait for the frame; once it is asked for, the
 // comparison is left to the frame itself.
 void ask_for_frame_if_changed() {
-    if (!page.shown || page.frame_requested) return;
+    if (!host_picture_shown() || page.frame_requested) return;
     convert_changes();
     if (page.unput.empty()) return;
     page.frame_requested = true;
     page_request_frame();
 }
 
-void on_mode_change(uint16_t mode) {
-    bool graphics = mode >= 0x0100;
-    if (graphics == page.shown) return;
-    page.shown = graphics;
-    if (graphics) page.frame->valid = false;  // the canvas shows nothing of this memory yet
-    page_show_picture(graphics);
+void show_picture(bool shown) {
+    page_show_picture(shown);
 }
 
 // ---- Input -------------------------------------------------------------------------
-
-// Hands what the page reported to the machine, in the main flow. A press or
-// a release is reported after the move to its place, in a packet of its own,
-// so that it happens where the pointer (or the finger) is.
-void take_host_input() {
-    while (!page.pointer.empty()) {
-        PointerState state = page.pointer.front();
-        page.pointer.pop_front();
-        if (!pointing_device_listening()) continue;
-        page.packets.clear();
-        report_pointer(page.report, state.x, state.y, page.report.buttons, page.packets);
-        report_pointer(page.report, state.x, state.y, state.buttons, page.packets);
-        deliver_packets(page.packets);
-    }
-    take_changed_files();
-    if (page.frame_due) put_frame();
-}
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     BrowserKeyPress press;
@@ -140,23 +100,18 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     press.ctrl = event->ctrlKey != 0;
     press.alt = event->altKey != 0;
     press.meta = event->metaKey != 0;
-    BrowserKeyAction action = browser_key_action(press);
+    BrowserKeyAction action = page_key_down(press);
     // The page's full screen must be asked for while the key's event is handled.
     if (action.toggle_fullscreen && !event->repeat) page_toggle_fullscreen();
-    if (!action.console.empty()) {
-        page.console.insert(page.console.end(), action.console.begin(), action.console.end());
-        page_wake();
-    }
+    if (!action.console.empty()) page_wake();
     return action.prevent_default ? EM_TRUE : EM_FALSE;
 }
 
-// Starts with the first BIOS call: the picture's memory and the keys, which
-// the canvas takes while it has the focus.
+// Starts with the first BIOS call: the keys, which the canvas takes while it
+// has the focus.
 void start_page() {
     if (page.started) return;
     page.started = true;
-    page.frame = new Frame;
-    page.frame->byte_order_rgba = true;
     emscripten_set_keydown_callback("#screen", nullptr, EM_FALSE, on_key_down);
 }
 
@@ -164,59 +119,23 @@ void on_bios_call(const char*) {
     start_page();
 }
 
-// Waits for the page, then takes what it brought.
+// Waits for the page; the core then takes what it brought.
 void wait_for_host() {
-    ask_for_frame_if_changed();
-    if (page.pointer.empty() && page.console.empty() && !page.frame_due) page_wait_for_host();
-    take_host_input();
-}
-
-// As the machine is installed: the page starts with the first BIOS call.
-void start() {
-    set_bios_call_hook(on_bios_call);
-    set_mode_change_hook(on_mode_change);
-}
-
-}  // namespace
-
-}  // namespace brimsett
-
-// ---- What the page's script calls ------------------------------------------------------
-// Exported under their C names, outside the toolkit's namespace.
-
-// A pointer move, press or release over the canvas, in screen pixels.
-extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer_event(int x, int y, int buttons) {
-    brimsett::page.pointer.push_back({x, y, static_cast<uint8_t>(buttons & 0x07)});
-}
-
-// The animation frame asked for has come.
-extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
-    brimsett::page.frame_requested = false;
-    brimsett::page.frame_due = true;
-}
-
-namespace brimsett {
-
-namespace {
-
-// ---- Console, interrupt 21h -----------------------------------------------------------
-
-uint8_t key_waiting() {
-    return page.console.empty() ? 0x00 : 0xFF;
-}
-
-uint8_t read_byte() {
     start_page();
-    while (page.console.empty()) wait_for_host();
-    uint8_t byte = page.console.front();
-    page.console.pop_front();
-    // The system nudges its pointer for an arrow key; the report follows, so
-    // that the next pointer event puts the pointer under the browser's again.
-    // The browser's own pointer can't be moved.
-    if (page.scan_code_next) follow_arrow_key(page.report, byte);
-    page.scan_code_next = !page.scan_code_next && byte == 0;
-    return byte;
+    ask_for_frame_if_changed();
+    if (!host_input_waiting() && !page.frame_due) page_wait_for_host();
+    take_changed_files();
+    if (page.frame_due) put_frame();
 }
+
+// Nothing waits for the page between the program's waits: it delivers input
+// only while the program yields to it.
+void poll() {}
+
+// The system nudges its pointer for an arrow key; the browser's own pointer
+// can't be moved, and the next pointer event puts the system's under it
+// again.
+void pointer_nudged() {}
 
 // ---- Desktop ----------------------------------------------------------------------------
 
@@ -231,11 +150,6 @@ void keep_title(const char* title) {
     page_set_title(title);
 }
 
-void idle() {
-    start_page();
-    wait_for_host();
-}
-
 // ---- Exit -------------------------------------------------------------------------------
 
 // The page shows what the program printed in place of the canvas; the
@@ -247,22 +161,27 @@ void end_program(int status) {
     __builtin_unreachable();
 }
 
+void start();
+
+const HostAdapter& page_adapter() {
+    static const HostAdapter adapter = {
+        "web", start, on_bios_call, show_picture, poll, wait_for_host, wait_for_host,
+        pointer_nudged, keep_title, keep_close_handler, end_program,
+        true,  // a canvas's image data is R, G, B, A bytes
+    };
+    return adapter;
+}
+
+void start() {
+    start_host_core(page_adapter());
+}
+
 }  // namespace
 
 const MachineServices& web_machine() {
     static const MachineServices machine = [] {
-        MachineServices m{};
-        m.name = "web";
-        m.start = start;
-        m.video = video_card_bios();
-        m.pointing_device = host_pointing_device();
-        m.console = {key_waiting, read_byte};
+        MachineServices m = host_machine(page_adapter());
         m.files = page_files();
-        m.calendar_seconds = host_calendar_seconds;
-        m.heap = host_heap();
-        m.write_standard_output = host_write_standard_output;
-        m.exit_program = end_program;
-        m.desktop = {keep_title, keep_close_handler, idle};
         m.kept_state = page_kept_state_services();
         return m;
     }();
@@ -270,3 +189,13 @@ const MachineServices& web_machine() {
 }
 
 }  // namespace brimsett
+
+// ---- What the page's script calls ------------------------------------------------------
+// Exported under their C names, outside the toolkit's namespace. The pointer
+// events come in through page_pointer_event (page_events.h).
+
+// The animation frame asked for has come.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
+    brimsett::page.frame_requested = false;
+    brimsett::page.frame_due = true;
+}
