@@ -357,8 +357,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MappingCase{"ScaleThreeWithBars", 2001, 1500, 40, 30, 3}),
     [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
-// The display-less driver's desktop is 1024 × 768: in full screen the
-// picture stands at scale 1 between bars of 192 and 144 pixels.
 // ---- The present ----------------------------------------------------------------------
 
 // What the window shows, read back from its surface, against display memory
@@ -445,6 +443,40 @@ TEST_P(Present, SendsOnlyTheChangedRectanglesAndTheWindowShowsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, Present, testing::Values(1, 2, 3));
 
+// In full screen the picture stands at scale 1 between the bars of the
+// display-less driver's 1024 × 768 desktop; back in the window it fills the
+// window again. Rows changed in either land where the picture shows them.
+TEST_F(HostPointer, FullScreenShowsTheScreenBetweenBarsAndBack) {
+    uint8_t* memory = video_card_memory();
+    const std::size_t line = video_card_bytes_per_scan_line();
+    auto change_rows = [&](int first, int last, int seed) {
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < 640; ++x)
+                memory[std::size_t(y) * line + std::size_t(x)] =
+                    static_cast<uint8_t>(x / 4 + 7 * y + seed);
+    };
+    auto present = [] {
+        SDL_Delay(20);
+        return idle_until_presented();
+    };
+    change_rows(0, 480, 0);
+    host_key(SDL_SCANCODE_F11);
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    ASSERT_TRUE(present());
+    EXPECT_TRUE(window_shows_the_screen(window));
+    change_rows(200, 240, 30);
+    ASSERT_TRUE(present());
+    EXPECT_TRUE(window_shows_the_screen(window));
+
+    host_key(SDL_SCANCODE_F11);
+    ASSERT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    change_rows(0, 10, 60);
+    ASSERT_TRUE(present());
+    EXPECT_TRUE(window_shows_the_screen(window));
+}
+
+// The display-less driver's desktop is 1024 × 768: in full screen the
+// picture stands at scale 1 between bars of 192 and 144 pixels.
 TEST_F(HostPointer, FullScreenMapsTheDesktopOntoThePicture) {
     host_key(SDL_SCANCODE_F11);
     ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
