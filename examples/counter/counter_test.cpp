@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <brimsett/gfx/display.h>
@@ -40,6 +41,19 @@ class CounterTest : public testing::Test {
                 ++strokes;
         }
         return strokes;
+    }
+    // Whether the group of five at group (0 for the first) shows its fifth
+    // stroke: a red bar across the middle of the tally from the group's first
+    // column to past its fourth stroke, and nothing red in the gap after it.
+    bool crossed(int group) const {
+        int16_t x = static_cast<int16_t>(group * 20), y = counter_.tally->height / 2;
+        window_to_screen(counter_.tally, &x, &y);
+        const uint16_t red = rgb_to_index(204, 0, 0);
+        for (int column = 0; column < 16; ++column)
+            if (fake_screen_pixel(x + column, y) != red) return false;
+        for (int column = 16; column < 20; ++column)
+            if (fake_screen_pixel(x + column, y) == red) return false;
+        return true;
     }
     // Opens File in the menu bar, then chooses the item.
     void choose(Window* item) {
@@ -86,6 +100,22 @@ TEST_F(CounterTest, TenClicksMakeTwoGroupsAndTwoDigits) {
     for (int column : {0, 15, 20, 35}) {
         EXPECT_NE(fake_screen_pixel(x + column, y), fake_screen_pixel(x + column, y - 4))
             << "no stroke across at column " << column;
+    }
+}
+
+// Four clicks are four strokes standing; the fifth crosses them and the
+// sixth starts a new group.
+TEST_F(CounterTest, OnlyTheFifthClickCrossesTheGroup) {
+    struct Step {
+        int clicks;
+        int standing;
+        bool first_crossed;
+    };
+    for (Step step : {Step{4, 4, false}, Step{5, 4, true}, Step{6, 5, true}}) {
+        while (std::atol(shown()) < step.clicks) ASSERT_TRUE(click_window(counter_.button));
+        EXPECT_EQ(strokes_shown(), step.standing) << step.clicks << " clicks";
+        EXPECT_EQ(crossed(0), step.first_crossed) << step.clicks << " clicks";
+        EXPECT_FALSE(crossed(1)) << step.clicks << " clicks";
     }
 }
 
