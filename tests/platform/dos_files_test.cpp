@@ -175,6 +175,24 @@ TEST(ReplacementDosFile, BesideTheFileWithItsPermissions) {
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// Only a regular file is replaced. A named pipe that a reader holds open
+// can be opened for writing, yet it is no file of the program's: it stays,
+// and the replacement is refused.
+TEST(ReplacementDosFile, ANamedPipeWithAReaderIsNotReplaced) {
+    ASSERT_EQ(mkfifo("record.txt", 0644), 0);
+    int reader = open("record.txt", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string made;
+    std::FILE* file = open_replacement_dos_file("record.txt", "w", &made);
+    ASSERT_NE(file, nullptr);
+    std::fputs("1\n", file);
+    std::fclose(file);
+    EXPECT_FALSE(replace_dos_file(made.c_str(), "record.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo("record.txt"));
+    EXPECT_TRUE(std::filesystem::exists(made));
+    close(reader);
+}
+
 // ---- File locks ------------------------------------------------------------------------
 
 // A child takes the lock and waits; while it lives, nobody else has the
