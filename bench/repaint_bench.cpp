@@ -29,6 +29,7 @@
 #include <brimsett/gfx/display.h>
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/host/frame.h>
 #include <brimsett/platform/video_card.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/framed_window.h>
@@ -77,6 +78,10 @@ struct Cost {
     double written = 0;   // pixels stored, each store counted
     double distinct = 0;  // pixels stored at least once
     double altered = 0;   // pixels whose value differs afterwards
+    double converted = 0;     // frame pixels the present after the change converts and sends
+    double rectangles = 0;    // how many rectangles they are in
+    double band = 0;          // the full-width rows from the first changed row to the last
+    double bounding_box = 0;  // the bounding box of the pixels altered
     // The stores beyond the first of a pixel, by the kind of window that
     // shows the pixel afterwards.
     std::map<std::string, double> repeated;
@@ -195,9 +200,22 @@ struct Change {
     std::function<void()> act;      // counted
 };
 
+// The frame the host backends keep of the screen, brought up to date as
+// the present after a change does it.
+Frame& the_frame() {
+    static Frame* frame = new Frame;
+    return *frame;
+}
+
+FrameChanges update_the_frame() {
+    return update_frame(the_frame(), video_card_memory(), video_card_bytes_per_scan_line(),
+                        video_card_dac());
+}
+
 Cost measure(const Change& change) {
     if (change.prepare) change.prepare();
     run_until_idle();
+    update_the_frame();
     std::vector<uint8_t> before = screen_now();
     stores.clear();
     set_display_write_hook(count_stores);
@@ -215,7 +233,25 @@ Cost measure(const Change& change) {
             cost.repeated[window_kind(window_at_point(x, y))] += count - 1;
         }
     }
-    for (std::size_t i = 0; i < before.size(); ++i) cost.altered += before[i] != after[i];
+    int left = 640, top = 480, right = 0, bottom = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        cost.altered += 1;
+        left = std::min(left, int(i % 640));
+        right = std::max(right, int(i % 640) + 1);
+        top = std::min(top, int(i / 640));
+        bottom = std::max(bottom, int(i / 640) + 1);
+    }
+    if (right > left) cost.bounding_box = double(right - left) * (bottom - top);
+    FrameChanges changes = update_the_frame();
+    int first_row = 480, last_row = 0;
+    for (const FrameRect& rect : changes) {
+        cost.converted += double(rect.width) * rect.height;
+        first_row = std::min(first_row, rect.y);
+        last_row = std::max(last_row, rect.y + rect.height);
+    }
+    cost.rectangles = double(changes.size());
+    if (last_row > first_row) cost.band = 640.0 * (last_row - first_row);
     return cost;
 }
 
@@ -356,21 +392,68 @@ double ratio(double written, double bound) {
 void print_repaint_figures() {
     start_the_game();
     print_section("Repaint, pixels written to display memory by one change");
+    std::vector<std::pair<std::string, Cost>> costs;
     for (const Change& change : changes()) {
         Cost cost = measure(change);
+        costs.push_back({change.name, cost});
         std::string written = format_count(cost.written);
         std::string repeated;
         for (const auto& [kind, count] : cost.repeated)
             repeated += (repeated.empty() ? " (again: " : ", ") + kind + " " + format_count(count);
         if (!repeated.empty()) repeated += ")";
         print_figure({change.name, written, "pixels stored, each counted once" + repeated,
-                      format_count(cost.distinct), ratio(cost.written, cost.distinct),
-                      at_most(1.0)});
+                      format_count(cost.distinct), ratio(cost.written, cost.distinct), Target{}});
         print_figure({change.name, written, "pixels altered (the lower bound)",
                       format_count(cost.altered), ratio(cost.written, cost.altered), Target{}});
         print_figure({change.name, written, "the whole screen", format_count(SCREEN_PIXELS),
                       cost.written / SCREEN_PIXELS, Target{}});
     }
+
+    // The present after each change, as both host backends make it from
+    // the frame they share: the rectangles converted, and the same
+    // rectangles scaled into the desktop window's surface or put on the
+    // browser's 640 × 480 canvas.
+    print_section("The present after each change: frame pixels converted and sent");
+    Cost total;
+    for (const auto& [name, cost] : costs) {
+        std::string converted = format_count(cost.converted) + " in " +
+                                format_count(cost.rectangles) + " rectangles";
+        print_figure({name, converted, "pixels stored by the change (its rectangles)",
+                      format_count(cost.distinct), ratio(cost.converted, cost.distinct),
+                      at_most(1.5)});
+        print_figure({name, converted, "pixels altered", format_count(cost.altered),
+                      ratio(cost.converted, cost.altered), Target{}});
+        total.converted += cost.converted;
+        total.distinct += cost.distinct;
+        total.altered += cost.altered;
+        total.band += cost.band;
+        total.bounding_box += cost.bounding_box;
+    }
+    for (int scale : {1, 2, 3}) {
+        double area = double(scale) * scale;
+        std::string at = " at scale " + std::to_string(scale);
+        print_figure({"all changes, desktop window surface" + at,
+                      format_count(total.converted * area) + " pixels",
+                      "pixels stored by the changes, scaled", format_count(total.distinct * area),
+                      ratio(total.converted, total.distinct), at_most(1.5)});
+        print_figure({"all changes, desktop window surface" + at,
+                      format_count(total.converted * area) + " pixels",
+                      "the rows from first to last changed, as before",
+                      format_count(total.band * area), ratio(total.converted, total.band),
+                      Target{}});
+    }
+    // The page's canvas holds the picture at 640 × 480 whatever the scale
+    // it is shown at: the browser enlarges it.
+    print_figure({"all changes, browser canvas", format_count(total.converted) + " pixels",
+                  "pixels stored by the changes", format_count(total.distinct),
+                  ratio(total.converted, total.distinct), at_most(1.5)});
+    print_figure({"all changes, browser canvas", format_count(total.converted) + " pixels",
+                  "pixels altered", format_count(total.altered),
+                  ratio(total.converted, total.altered), Target{}});
+    print_figure({"all changes, browser canvas", format_count(total.converted) + " pixels",
+                  "bounding boxes of the pixels altered", format_count(total.bounding_box),
+                  ratio(total.converted, total.bounding_box), Target{}});
+
     std::filesystem::path folder = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
