@@ -12,10 +12,12 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/display.h>
 #include <brimsett/platform/fake/fake_machine.h>
+#include <brimsett/platform/machine.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/framed_window.h>
 #include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/resources.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
@@ -178,8 +180,10 @@ std::string count_text(int count) {
 }
 
 struct Measured {
-    double bottom_move = 0;  // per change
+    double moves[3] = {0, 0, 0};  // per change: the bottom, the middle and the top window
 };
+
+const char* const WHICH[] = {"bottom", "middle", "top"};
 
 Measured measure(int count, bool random_layout) {
     const char* layout = random_layout ? "random" : "cascade";
@@ -195,13 +199,14 @@ Measured measure(int count, bool random_layout) {
         const char* which;
         Window* window;
     };
-    const Move moves[] = {{"bottom", screen.framed.back()},
-                          {"middle", screen.framed[screen.framed.size() / 2]},
-                          {"top", screen.framed.front()}};
-    for (const Move& move : moves) {
+    const Move moves[] = {{WHICH[0], screen.framed.back()},
+                          {WHICH[1], screen.framed[screen.framed.size() / 2]},
+                          {WHICH[2], screen.framed.front()}};
+    for (int m = 0; m < 3; ++m) {
+        const Move& move = moves[m];
         double time = median_ns([&] { move_and_back(move.window, 24, 16); }) / 2;
         double allocations = allocations_of([&] { move_and_back(move.window, 24, 16); }) / 2;
-        if (move.window == screen.framed.back()) measured.bottom_move = time;
+        measured.moves[m] = time;
         std::string name = std::string("move the ") + move.which + " window by (24, 16), " +
                            count_text(count) + ", " + layout;
         bool held = count == 1000;
@@ -255,6 +260,7 @@ std::filesystem::path start() {
     fs::copy(TARVOLIN_PLAY_FOLDER, folder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::current_path(folder);
+    set_resource_folder("");
     open_display(nullptr);
     init_pointer_records();
     init_desktop();
@@ -270,16 +276,18 @@ void print_many_window_figures() {
         print_section(std::string("Many framed windows with a label each, ") +
                       (random_layout ? "scattered at random" : "in a cascade") +
                       ": one change against redrawing them all");
-        double at_100 = 0, at_1000 = 0;
+        Measured at_100, at_1000;
         for (int count : COUNTS) {
             Measured measured = measure(count, random_layout);
-            if (count == 100) at_100 = measured.bottom_move;
-            if (count == 1000) at_1000 = measured.bottom_move;
+            if (count == 100) at_100 = measured;
+            if (count == 1000) at_1000 = measured;
         }
-        print_figure({std::string("moving the bottom window: N = 1,000 over N = 100, ") +
-                          (random_layout ? "random" : "cascade"),
-                      format_duration(at_1000), "the same at N = 100", format_duration(at_100),
-                      at_1000 / at_100, at_most(10.0)});
+        for (int m = 0; m < 3; ++m)
+            print_figure({std::string("moving the ") + WHICH[m] + " window: N = 1,000 over N = 100, " +
+                              (random_layout ? "random" : "cascade"),
+                          format_duration(at_1000.moves[m]), "the same at N = 100",
+                          format_duration(at_100.moves[m]), at_1000.moves[m] / at_100.moves[m],
+                          at_most(10.0)});
     }
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
@@ -288,6 +296,7 @@ void print_many_window_figures() {
 }  // namespace tarvolin
 
 int main() {
+    brimsett::install_machine(brimsett::fake_machine());
     tarvolin::print_table_header();
     tarvolin::print_many_window_figures();
     return 0;

@@ -32,26 +32,57 @@ DrawContext* set_context_origin(DrawContext* context, Window* window) {
     return context;
 }
 
-// The steps of begin_draw's region from the root down to window, without
-// the last clip to window's own rectangle; returns window's screen position
-// in x and y as the levels add it up.
-static void step_down(Window* window, RegionSteps* region, int16_t* x, int16_t* y) {
+// One level of the climb from a window to the root: the window, and the
+// level below it, towards the window whose context is made (null there).
+struct Level {
+    Window* window;
+    const Level* below;
+};
+
+// The context of the window at the bottom of the levels under the root at
+// top. Its screen position is known first, so the steps run clipped to its
+// rectangle from the start; they go down level by level as begin_draw's
+// region is defined, each level cutting the siblings in front and clipping
+// to the window, the last clip being the region's own (region_steps.h).
+static DrawContext* step_down(const Level* top) {
+    Window* root = top->window;
+    const Level* bottom = top;
+    int16_t x = root->x, y = root->y;
+    for (const Level* l = top->below; l != nullptr; l = l->below) {
+        x = static_cast<int16_t>(x + l->window->x);
+        y = static_cast<int16_t>(y + l->window->y);
+        bottom = l;
+    }
+    Window* window = bottom->window;
+    RegionSteps* region = start_region_steps(root->x, root->y, root->width, root->height, x, y,
+                                             window->width, window->height);
+    int16_t origin_x = root->x, origin_y = root->y;
+    for (const Level* l = top; l->below != nullptr && !region_steps_empty(region); l = l->below) {
+        Window* child = l->below->window;
+        for (Window* front = l->window->first_child;
+             front != child && !region_steps_empty(region); front = front->next) {
+            if (front->visible == 0) continue;
+            subtract_step(region, static_cast<int16_t>(origin_x + front->x),
+                          static_cast<int16_t>(origin_y + front->y), front->width, front->height);
+        }
+        origin_x = static_cast<int16_t>(origin_x + child->x);
+        origin_y = static_cast<int16_t>(origin_y + child->y);
+        if (l->below->below != nullptr)
+            intersect_step(region, origin_x, origin_y, child->width, child->height);
+    }
+    return create_draw_context(screen_bitmap(), clipped_rect_list(region), x, y);
+}
+
+// Climbs from the window to the root, each parent found once (a walk over
+// the siblings in front), and makes the context from there; null as soon
+// as a window on the way is hidden or has no parent.
+static DrawContext* climb(Window* window, const Level* below) {
+    if (window->visible == 0) return nullptr;
+    Level level{window, below};
+    if (window == root_window()) return step_down(&level);
     Window* parent = window_parent(window);
-    if (parent == root_window()) {
-        *x = parent->x;
-        *y = parent->y;
-    } else {
-        step_down(parent, region, x, y);
-        intersect_step(region, *x, *y, parent->width, parent->height);
-    }
-    for (Window* front = parent->first_child; front != window && !region_steps_empty(region);
-         front = front->next) {
-        if (front->visible == 0) continue;
-        subtract_step(region, static_cast<int16_t>(*x + front->x),
-                      static_cast<int16_t>(*y + front->y), front->width, front->height);
-    }
-    *x = static_cast<int16_t>(*x + window->x);
-    *y = static_cast<int16_t>(*y + window->y);
+    if (parent == nullptr) return nullptr;
+    return climb(parent, &level);
 }
 
 // The region is built from the root down:
@@ -66,27 +97,12 @@ static void step_down(Window* window, RegionSteps* region, int16_t* x, int16_t* 
 // the whole screen less every window above; once nothing is left, the
 // siblings further down are not looked at.
 DrawContext* begin_draw(Window* window) {
-    if (window->visible == 0) return nullptr;
-    Window* root = root_window();
-    if (window == root) {
+    if (window == root_window() && window->visible != 0) {
         return create_draw_context(screen_bitmap(),
                                    create_rect(window->x, window->y, window->width, window->height),
                                    window->x, window->y);
     }
-    // Nothing is seen of a window under a hidden ancestor, or one outside
-    // the tree.
-    for (Window* w = window; w != root; w = window_parent(w)) {
-        if (w->visible == 0 || window_parent(w) == nullptr) return nullptr;
-    }
-    if (root->visible == 0) return nullptr;
-
-    int16_t x = 0, y = 0;
-    window_to_screen(window, &x, &y);
-    RegionSteps* region = start_region_steps(root->x, root->y, root->width, root->height, x, y,
-                                             window->width, window->height);
-    int16_t level_x, level_y;
-    step_down(window, region, &level_x, &level_y);
-    return create_draw_context(screen_bitmap(), clipped_rect_list(region), x, y);
+    return climb(window, nullptr);
 }
 
 // ---- Drawing ---------------------------------------------------------------
