@@ -284,7 +284,8 @@ TEST(Keyboard, TheFocusWindowTakesItsKeysAndTheLoopAnswersTheRest) {
     move_pointer(0, 0, 0, 0);
     run_until_idle();
     ASSERT_EQ(get_focus(), field);
-    pointer_events();
+    update_pointer();
+    ASSERT_EQ(pointer_drawn_x(), 110);
 
     fake_type_bytes({'a'});
     fake_press_extended_key(SCAN_LEFT);
@@ -294,7 +295,11 @@ TEST(Keyboard, TheFocusWindowTakesItsKeysAndTheLoopAnswersTheRest) {
     ASSERT_EQ(keys_taken().size(), 2u);
     EXPECT_EQ(keys_taken()[0].character, 'a');
     EXPECT_EQ(keys_taken()[1].scan_code, SCAN_LEFT);
-    EXPECT_TRUE(pointer_events().empty()) << "a key the window took still moved the pointer";
+    // The loop turns the pointer's moves into messages as it goes, so the
+    // pointer's place tells whether the arrow moved it.
+    update_pointer();
+    EXPECT_EQ(pointer_drawn_x(), 110) << "a key the window took still moved the pointer";
+    EXPECT_EQ(pointer_drawn_y(), 110);
     EXPECT_TRUE(std::filesystem::exists(SCREEN_SHOT_FILE));
 }
 
