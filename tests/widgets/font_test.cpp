@@ -226,6 +226,40 @@ TEST(FontReading, GlyphsGoToTheBucketOfTheirCodeModulo100) {
     EXPECT_EQ(picture_of(find_glyph(font.get(), 65)), std::vector<std::string>{"####"});
 }
 
+// The file is read in blocks of 4096 characters. Wherever a block ends in
+// the glyph (between two words, inside one, on a line end), the glyph reads
+// the same. A comment before it holds every byte from 80h to FFh, which are
+// characters like any other: FFh, first in its word, is no end of the file.
+TEST(FontReading, AGlyphReadsTheSameWhereverABlockEndsInIt) {
+    std::vector<std::string> rows;
+    std::vector<std::string> expected;
+    for (int r = 0; r < 16; r++) {
+        char word[3];
+        std::snprintf(word, sizeof word, "%02X", (r * 37 + 11) & 0xFF);
+        rows.push_back(word);
+        std::string ink;
+        for (int c = 0; c < 8; c++) ink += (((r * 37 + 11) & 0xFF) >> (7 - c)) & 1 ? '#' : '.';
+        expected.push_back(ink);
+    }
+    const std::string letter = glyph(65, rows) + "ENDFONT\n";
+    std::string high_bytes(1, static_cast<char>(0xFF));
+    for (int byte = 0x80; byte < 0xFF; byte++) high_bytes += static_cast<char>(byte);
+    const std::string head = "STARTFONT 2.1\n" + bounding_box(8, 16) + "COMMENT " + high_bytes;
+    constexpr std::size_t BLOCK = 4096;
+    for (std::size_t into = 0; into <= letter.size(); into++) {
+        // "COMMENT ", the bytes, padding, a line end; then the glyph, of
+        // which the first block holds the first into characters.
+        std::string text = head;
+        text += std::string(BLOCK - into - head.size() - 1, 'x') + "\n" + letter;
+        ASSERT_EQ(text.find("STARTCHAR"), BLOCK - into);
+        FontPtr font = parse(text);
+        ASSERT_NE(font, nullptr) << "block ends " << into << " characters into the glyph";
+        MonoBitmap* a = find_glyph(font.get(), 65);
+        ASSERT_NE(a, nullptr) << "block ends " << into << " characters into the glyph";
+        EXPECT_EQ(picture_of(a), expected) << "block ends " << into << " characters into the glyph";
+    }
+}
+
 TEST(FontReading, KeywordInsideACommentCountsAllTheSame) {
     FontPtr font = parse(bounding_box(4, 1) + "COMMENT ENCODING 67 is a C\nBITMAP\nF\nENDFONT\n");
     ASSERT_NE(font, nullptr);
