@@ -97,13 +97,9 @@
     if (failed || !bar || !counted) return;
     bar.hidden = false;
     counted.hidden = false;
-    if (total > 0) {
-      bar.max = total;
-      bar.value = Math.min(loaded, total);
-      counted.textContent = `${kilobytes(loaded)} KB of ${kilobytes(total)} KB`;
-    } else {
-      counted.textContent = `${kilobytes(loaded)} KB`;
-    }
+    bar.max = total;
+    bar.value = Math.min(loaded, total);
+    counted.textContent = `${kilobytes(loaded)} KB of ${kilobytes(total)} KB`;
   }
 
   // The body of a response passed on as it comes, each piece counted; a
