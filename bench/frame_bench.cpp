@@ -1,7 +1,7 @@
 // Before each present the desktop backend compares display memory with the
 // frame it last made and converts to ARGB only the rectangles that changed. Here
-// that update follows a pointer move (the pointer's rows), no change at all
-// (the comparison alone), and a change of every row, which is what a backend
+// that update follows a pointer move (a box the pointer's size), no change at all
+// (the comparison alone), and a change of every pixel, which is what a backend
 // that converts the whole picture for every present does each time.
 #include "bench/frame_bench.h"
 
@@ -67,8 +67,8 @@ void print_frame_figures() {
         double time = median_ns(name);
         const char* figure = std::strcmp(name, "frame/no change") == 0
                                  ? "frame update, nothing changed (the comparison alone)"
-                                 : "frame update after a pointer move (20 rows)";
-        print_figure({figure, format_duration(time), "every row converted", format_duration(every),
+                                 : "frame update after a pointer move (a 16 × 20 box)";
+        print_figure({figure, format_duration(time), "every pixel converted", format_duration(every),
                       time / every, Target{}});
     }
 }
