@@ -637,7 +637,7 @@ const cases = [
      return differentPixels(await game.canvas(), base.screen);
    }],
 
-  ['two tabs each end a game: both scores are stored, and the other tab shows them at once',
+  ['two tabs end their games at once: both scores are stored, and each tab shows both',
    async ({newGame}) => {
      const otherClock = CLOCK + 3600;
      const other = plan({clock: otherClock});
@@ -649,26 +649,61 @@ const cases = [
      const second = await newGame({clock: otherClock, before: () => localStorage.clear()});
      await second.firstFrame();
      const scoreOf = (thePlan) => thePlan.all('end')[0][1];
+     // Each game up to its last move, then both last moves together, so
+     // that the two saves meet.
+     for (const [game, thePlan] of [[first, base], [second, other]]) {
+       await game.page.bringToFront();
+       await game.click(...thePlan.numbers('raise'));
+       for (const drag of thePlan.all('drag').slice(0, -1)) await game.drag(...drag);
+     }
+     await Promise.all([[first, base], [second, other]].map(([game, thePlan]) =>
+       game.drag(...thePlan.all('drag').at(-1))));
+     const record = recordOf([scoreOf(base), scoreOf(other)]);
+     const stored = await storedRecord(first, record);
+     if (stored !== record) return `the record stored holds ${JSON.stringify(stored)}, not ${JSON.stringify(record)}`;
+     // Whichever tab saved first shows the other's score without a save of
+     // its own.
+     const expected = plan({record});
+     for (const [which, game] of [['first', first], ['second', second]]) {
+       await game.page.bringToFront();
+       await game.page.mouse.move(...await game.at(WIDTH - 1, HEIGHT - 1));
+       const shown = await game.until((canvas) =>
+         differentPixels(canvas, expected.screen, expected.numbers('record-window')));
+       if (shown) return `the ${which} tab's Record window: ${shown}`;
+     }
+     await first.page.bringToFront();
+     await first.reload();
+     const afterReload = differentPixels(await first.canvas(), expected.screen);
+     return afterReload ? `after a reload: ${afterReload}` : null;
+   }],
+
+  ['a tab that missed the other tab\'s news still enters its score into the record as stored',
+   async ({newGame}) => {
+     const otherClock = CLOCK + 3600;
+     const other = plan({clock: otherClock});
+     const first = await newGame();
+     await first.firstFrame();
+     // Its own board, and deaf to the other tabs (a message the browser lost).
+     const second = await newGame({clock: otherClock, before: () => {
+       localStorage.clear();
+       const Channel = window.BroadcastChannel;
+       window.BroadcastChannel = class extends Channel {
+         set onmessage(handler) {}
+       };
+     }});
+     await second.firstFrame();
+     const scoreOf = (thePlan) => thePlan.all('end')[0][1];
      await first.page.bringToFront();
      await playToTheEnd(first, base);
-     const firstRecord = recordOf([scoreOf(base)]);
-     const firstStored = await storedRecord(first, firstRecord);
-     if (firstStored !== firstRecord) return `after the first tab's game the record holds ${JSON.stringify(firstStored)}`;
+     await storedRecord(first, recordOf([scoreOf(base)]));
      await second.page.bringToFront();
      await playToTheEnd(second, other);
      const record = recordOf([scoreOf(base), scoreOf(other)]);
      const stored = await storedRecord(second, record);
      if (stored !== record) return `the record stored holds ${JSON.stringify(stored)}, not ${JSON.stringify(record)}`;
-     // The first tab's Record window shows the second tab's score without a
-     // save of its own.
      const expected = plan({record});
-     await first.page.bringToFront();
-     const shown = await first.until((canvas) =>
+     return second.until((canvas) =>
        differentPixels(canvas, expected.screen, expected.numbers('record-window')));
-     if (shown) return `the first tab's Record window: ${shown}`;
-     await first.reload();
-     const afterReload = differentPixels(await first.canvas(), expected.screen);
-     return afterReload ? `after a reload: ${afterReload}` : null;
    }],
 
   ['site data cleared while the page is open: the next game is stored, and the page says nothing',
