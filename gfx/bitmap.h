@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <brimsett/platform/screen.h>
+
 namespace brimsett {
 
 // ---- Bitmaps ----------------------------------------------------------------
@@ -27,10 +29,6 @@ struct Bitmap {
 Bitmap* create_bitmap(int16_t width, int16_t height);
 // Releases a memory bitmap's pixels and record; does nothing to the display.
 void free_bitmap(Bitmap* bitmap);
-// The screen's size in pixels, that of display mode 101h.
-constexpr int16_t SCREEN_WIDTH = 640;
-constexpr int16_t SCREEN_HEIGHT = 480;
-
 // The one display record, SCREEN_WIDTH × SCREEN_HEIGHT. Every call returns the
 // same address and puts back its fields, whatever a caller did to them.
 Bitmap* screen_bitmap();

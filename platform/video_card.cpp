@@ -58,7 +58,7 @@ struct Mode {
 // The graphics modes the card can be set to, when its mode list offers them.
 constexpr Mode GRAPHICS_MODES[] = {
     {0x0100, 640, 400},
-    {0x0101, 640, 480},
+    {0x0101, SCREEN_WIDTH, SCREEN_HEIGHT},
     {0x0103, 800, 600},
 };
 
@@ -195,7 +195,7 @@ void power_on(Card& card, const VideoCardSettings& settings) {
     card.mode = TEXT_MODE;
     card.window_position = 0;
     std::size_t window_bytes = std::size_t{settings.window_size_kb} * 1024;
-    card.memory.assign(std::size_t{settings.bytes_per_scan_line} * 480 + window_bytes, 0);
+    card.memory.assign(std::size_t{settings.bytes_per_scan_line} * SCREEN_HEIGHT + window_bytes, 0);
     load_text_palette(card.dac);
     card.window_moves = 0;
     card.dac_changes = 0;

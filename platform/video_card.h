@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <brimsett/platform/screen.h>
+
 namespace brimsett {
 
 struct VideoBiosServices;
@@ -20,7 +22,7 @@ struct VideoCardSettings {
     uint16_t granularity_kb = 64;
     uint16_t window_size_kb = 64;
     uint16_t window_segment = 0xA000;
-    uint16_t bytes_per_scan_line = 640;
+    uint16_t bytes_per_scan_line = SCREEN_WIDTH;
 };
 
 // Puts the card in its power-on state (mode 03h current, text DAC) with these

@@ -27,7 +27,7 @@ void fake_set_video(const VideoCardSettings& settings) {
 }
 
 uint8_t fake_screen_pixel(int x, int y) {
-    if (x < 0 || x >= 640 || y < 0 || y >= 480) return 0;
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
     std::size_t address = std::size_t(y) * video_card_bytes_per_scan_line() + std::size_t(x);
     return video_card_memory()[address];
 }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <brimsett/platform/screen.h>
+
 namespace brimsett {
 
-constexpr int FRAME_WIDTH = 640;
-constexpr int FRAME_HEIGHT = 480;
+constexpr int FRAME_WIDTH = SCREEN_WIDTH;
+constexpr int FRAME_HEIGHT = SCREEN_HEIGHT;
 
 // A DAC level (6 bits, 0..63) on the 8-bit scale, rounded.
 inline uint8_t dac_level_to_8bit(uint8_t level) {

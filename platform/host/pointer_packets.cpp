@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <brimsett/platform/screen.h>
+
 namespace brimsett {
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 // Moves are kept to ±127 so that a packet never needs the -128 corner case.
 constexpr int LARGEST_STEP = 127;
 
