@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/video_card.h>
@@ -164,6 +165,52 @@ TEST_P(WalkPastRowEnd, ContinuesInDisplayMemoryAfterTheRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScanLines, WalkPastRowEnd, testing::Values(640, 1024));
+
+// pixel_rows on the display gives exactly the rows that lie wholly inside
+// window A, from the first on: the last it gives ends inside the window, and
+// the one after it would reach past it. Rows of a rectangle at every height
+// around the ends of small windows, of several widths and starts.
+TEST(DisplayAddressing, PixelRowsAreTheRowsWhollyInsideTheWindow) {
+    struct Shape {
+        uint16_t granularity_kb, window_size_kb, bytes_per_scan_line;
+    };
+    for (Shape shape : {Shape{4, 8, 640}, Shape{64, 64, 640}, Shape{16, 64, 1024}}) {
+        use_display(shape.granularity_kb, shape.bytes_per_scan_line, shape.window_size_kb);
+        Bitmap* screen = screen_bitmap();
+        const int32_t window_size = int32_t{shape.window_size_kb} * 1024;
+        const int32_t stride = shape.bytes_per_scan_line;
+        for (int16_t y = 0; y < 480; y += 3) {
+            for (int16_t x : {0, 1, 255, 600}) {
+                for (int32_t length : {1, 2, 40, 640 - x}) {
+                    for (int16_t count : {1, 2, 7, 30}) {
+                        SCOPED_TRACE("window " + std::to_string(shape.window_size_kb) + "K, (" +
+                                     std::to_string(x) + ", " + std::to_string(y) + "), " +
+                                     std::to_string(length) + " wide, " +
+                                     std::to_string(count) + " rows");
+                        int32_t offset = pixel_offset(screen, x, y);
+                        PixelRows rows = pixel_rows(screen, &offset, length, stride, count);
+                        // offset is now relative to the window pixel_rows chose.
+                        auto fits = [&](int32_t row) {
+                            return offset >= 0 && offset + row * stride + length <= window_size;
+                        };
+                        ASSERT_GE(rows.count, 0);
+                        ASSERT_LE(rows.count, count);
+                        if (rows.count > 0) {
+                            ASSERT_TRUE(fits(rows.count - 1)) << rows.count << " rows given";
+                            ASSERT_EQ(rows.bytes, video_card_memory() +
+                                                      uint32_t{display_window().position} *
+                                                          shape.granularity_kb * 1024 +
+                                                      offset);
+                        }
+                        if (rows.count < count) {
+                            ASSERT_FALSE(fits(rows.count)) << rows.count << " rows given";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST(DisplayAddressing, AnOffsetBeforeTheWindowMovesItBackDown) {
     use_display(64, 640);
