@@ -866,6 +866,15 @@ const cases = [
     if (values[0] > max / 2) return `the bar began at ${values[0]} of ${max}`;
     const text = seen.at(-1).text;
     if (!/^[\d,]+ KB of [\d,]+ KB$/.test(text)) return `beside the bar: "${text}"`;
+    // The program and the data on their way alongside the script, not after it.
+    const late = await game.page.evaluate(() => {
+      const timing = (name) => performance.getEntriesByType('resource')
+        .find((entry) => entry.name.endsWith(`/${name}`));
+      const script = timing('tarvolin.js');
+      return ['tarvolin.wasm', 'tarvolin.data']
+        .filter((name) => !(timing(name)?.startTime < script.responseEnd));
+    });
+    if (late.length) return `${late.join(' and ')} began downloading after the script had come`;
     return await game.page.$eval('#loading', (loading) => loading.hidden) ? null
       : 'the bar stays once the game has started';
   }],
