@@ -26,6 +26,21 @@ Bitmap* striped(int16_t width, int16_t height, uint16_t one, uint16_t other) {
     return bitmap;
 }
 
+// Whether the screen shows the whole bitmap where the viewer's picture stands.
+bool screen_shows(const Bitmap* bitmap) {
+    Window* picture = shown_picture();
+    if (picture == nullptr) return false;
+    int16_t left = 0, top = 0;
+    if (window_to_screen(picture, &left, &top) == 0) return false;
+    for (int16_t y = 0; y < bitmap->height; ++y) {
+        for (int16_t x = 0; x < bitmap->width; ++x) {
+            if (fake_screen_pixel(left + x, top + y) != bitmap->pixels[y * bitmap->width + x])
+                return false;
+        }
+    }
+    return true;
+}
+
 class ViewerTest : public testing::Test {
    protected:
     PlayFolder folder_{BRIMSETT_DATA_DIR};
@@ -45,20 +60,6 @@ class ViewerTest : public testing::Test {
     const char* title() const { return static_cast<const char*>(framed_data()->title_bar->data); }
     FramedWindowData* framed_data() const {
         return static_cast<FramedWindowData*>(viewer_.window->data);
-    }
-    // Whether the screen shows the bitmap where the viewer's picture stands.
-    bool screen_shows(const Bitmap* bitmap) const {
-        Window* picture = shown_picture();
-        if (picture == nullptr) return false;
-        int16_t left = 0, top = 0;
-        if (window_to_screen(picture, &left, &top) == 0) return false;
-        for (int16_t y = 0; y < bitmap->height; ++y) {
-            for (int16_t x = 0; x < bitmap->width; ++x) {
-                if (fake_screen_pixel(left + x, top + y) != bitmap->pixels[y * bitmap->width + x])
-                    return false;
-            }
-        }
-        return true;
     }
     Bitmap* first_ = nullptr;
     Bitmap* second_ = nullptr;
@@ -131,6 +132,26 @@ TEST_F(ViewerTest, AThousandSwitchesLeaveTheHeapAsItWas) {
     EXPECT_STREQ(title(), "B.BMP");
     EXPECT_TRUE(screen_shows(second_));
     EXPECT_EQ(fake_heap_bytes(), before);
+}
+
+// A picture taller than the window grows the window to hold all of it, below
+// the buttons. A folder whose name ends in .bmp is no picture: Next goes
+// round to the one picture there is.
+TEST(ViewerOfATallPicture, ShowsItWholeAndPassesOverAFolderNamedLikeOne) {
+    PlayFolder folder(BRIMSETT_DATA_DIR);
+    std::filesystem::create_directories("tall/zz.bmp");
+    Bitmap* tall = striped(40, 200, 60, 150);
+    save_bmp(tall, "tall/tall.bmp");
+    start_toolkit();
+    Viewer viewer = create_viewer("tall", 120, 40);
+    ASSERT_EQ(run_until_idle(), 1);
+    EXPECT_TRUE(screen_shows(tall));
+    ASSERT_TRUE(click_window(viewer.next));
+    EXPECT_STREQ(static_cast<const char*>(
+                     static_cast<FramedWindowData*>(viewer.window->data)->title_bar->data),
+                 "tall.bmp");
+    EXPECT_TRUE(screen_shows(tall));
+    free_bitmap(tall);
 }
 
 TEST(ViewerOfNoPictures, SaysSoInItsWindow) {
