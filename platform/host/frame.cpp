@@ -132,31 +132,6 @@ FrameChanges update_frame(Frame& frame, const uint8_t* memory, std::size_t bytes
     return changes;
 }
 
-PictureLayout layout_picture(int drawable_width, int drawable_height) {
-    PictureLayout layout;
-    layout.scale =
-        std::max(1, std::min(drawable_width / FRAME_WIDTH, drawable_height / FRAME_HEIGHT));
-    layout.x = (drawable_width - FRAME_WIDTH * layout.scale) / 2;
-    layout.y = (drawable_height - FRAME_HEIGHT * layout.scale) / 2;
-    return layout;
-}
-
-ScreenPoint screen_point(const PictureLayout& layout, int x, int y) {
-    int dx = x - layout.x;
-    int dy = y - layout.y;
-    ScreenPoint point;
-    point.on_picture =
-        dx >= 0 && dy >= 0 && dx < FRAME_WIDTH * layout.scale && dy < FRAME_HEIGHT * layout.scale;
-    point.x = std::clamp(dx / layout.scale, 0, FRAME_WIDTH - 1);
-    point.y = std::clamp(dy / layout.scale, 0, FRAME_HEIGHT - 1);
-    return point;
-}
-
-DrawablePoint drawable_point(const PictureLayout& layout, int x, int y) {
-    return {layout.x + x * layout.scale + layout.scale / 2,
-            layout.y + y * layout.scale + layout.scale / 2};
-}
-
 void scale_frame_rect(const Frame& frame, const FrameRect& rect, int scale, uint8_t* target,
                       std::size_t pitch) {
     const std::size_t line_bytes = std::size_t(rect.width) * scale * sizeof(uint32_t);

@@ -1,6 +1,7 @@
 // The picture a host backend shows: display memory seen through the DAC
 // as 32-bit ARGB pixels, kept up to date rectangle by changed rectangle,
-// and where in the window's drawable area it is placed.
+// and enlarged by a whole scale. Where it goes in a drawable area is
+// picture_layout.h's.
 #pragma once
 
 #include <cstddef>
@@ -50,33 +51,6 @@ using FrameChanges = std::vector<FrameRect>;
 // converted; a DAC change, or the first update, converts the whole frame.
 FrameChanges update_frame(Frame& frame, const uint8_t* memory, std::size_t bytes_per_scan_line,
                          const uint8_t* dac);
-
-// Where the frame goes in a drawable area of the given size in pixels: the
-// largest whole scale that fits (at least 1), centred, the rest left as bars.
-struct PictureLayout {
-    int x = 0, y = 0;  // drawable pixels, top-left corner of the picture
-    int scale = 1;
-};
-
-PictureLayout layout_picture(int drawable_width, int drawable_height);
-
-// The screen pixel under drawable position (x, y), and whether it is on the
-// picture at all (not over a bar or outside); off the picture the screen
-// position is the nearest edge pixel.
-struct ScreenPoint {
-    int x = 0, y = 0;
-    bool on_picture = false;
-};
-
-ScreenPoint screen_point(const PictureLayout& layout, int x, int y);
-
-// The drawable position at the middle of screen pixel (x, y), which
-// screen_point maps back to that pixel.
-struct DrawablePoint {
-    int x = 0, y = 0;
-};
-
-DrawablePoint drawable_point(const PictureLayout& layout, int x, int y);
 
 // Copies the rectangle of the frame's pixels, each pixel repeated scale
 // times across and each row scale times down, to target: the pixel that

@@ -20,6 +20,7 @@
 #include <brimsett/platform/host/frame.h>
 #include <brimsett/platform/host/host_machine.h>
 #include <brimsett/platform/host/key_bytes.h>
+#include <brimsett/platform/host/picture_layout.h>
 #include <brimsett/platform/machine.h>
 #include <brimsett/platform/video_card.h>
 
@@ -221,7 +222,7 @@ void show_changes(FrameChanges changes) {
         changes = {{0, 0, FRAME_WIDTH, FRAME_HEIGHT}};
     }
     if (changes.empty()) return;
-    PictureLayout layout = layout_picture(surface->w, surface->h);
+    PictureLayout layout = layout_picture(surface->w, surface->h, PictureFit::whole_scale);
     Uint32 format = surface->format->format;
     bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     SDL_Rect all{0, 0, surface->w, surface->h};
@@ -309,7 +310,7 @@ bool window_mapping(WindowMapping& mapping) {
     if (mapping.window_width <= 0 || mapping.window_height <= 0 || mapping.width <= 0 ||
         mapping.height <= 0)
         return false;
-    mapping.layout = layout_picture(mapping.width, mapping.height);
+    mapping.layout = layout_picture(mapping.width, mapping.height, PictureFit::whole_scale);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The window's picture: DAC levels on the 8-bit scale, rectangles converted
-// only around what changed, and the integer-scaled, letterboxed placement.
+// only around what changed, and rectangles enlarged by a whole scale.
 #include <brimsett/platform/host/frame.h>
 
 #include <gtest/gtest.h>
@@ -166,69 +166,6 @@ TEST(Frame, RectanglesHoldEveryChangeAndLittleMore) {
         // One rectangle may be the bounding box of changes too fine to hold.
         if (changes.size() > 1) {
             EXPECT_LE(2 * converted, 3 * changed) << "step " << step;
-        }
-    }
-}
-
-struct LayoutCase {
-    int width, height;
-    int x, y, scale;
-};
-
-class FrameLayout : public testing::TestWithParam<LayoutCase> {};
-
-TEST_P(FrameLayout, LargestWholeScaleCentred) {
-    const LayoutCase& c = GetParam();
-    PictureLayout layout = layout_picture(c.width, c.height);
-    EXPECT_EQ(layout.scale, c.scale);
-    EXPECT_EQ(layout.x, c.x);
-    EXPECT_EQ(layout.y, c.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, FrameLayout,
-                         testing::Values(LayoutCase{640, 480, 0, 0, 1},
-                                         LayoutCase{1920, 1080, 320, 60, 2},
-                                         LayoutCase{1920, 1440, 0, 0, 3},
-                                         LayoutCase{1279, 2000, 319, 760, 1},
-                                         LayoutCase{700, 500, 30, 10, 1}));
-
-TEST(FrameLayout, DrawablePositionsMapToScreenPixels) {
-    PictureLayout layout = layout_picture(1920, 1080);  // scale 2 at (320, 60)
-    ScreenPoint inside = screen_point(layout, 320 + 2 * 100 + 1, 60 + 2 * 50);
-    EXPECT_TRUE(inside.on_picture);
-    EXPECT_EQ(inside.x, 100);
-    EXPECT_EQ(inside.y, 50);
-
-    ScreenPoint last = screen_point(layout, 320 + 1279, 60 + 959);
-    EXPECT_TRUE(last.on_picture);
-    EXPECT_EQ(last.x, 639);
-    EXPECT_EQ(last.y, 479);
-
-    ScreenPoint left_bar = screen_point(layout, 319, 500);
-    EXPECT_FALSE(left_bar.on_picture);
-    EXPECT_EQ(left_bar.x, 0);
-    EXPECT_EQ(left_bar.y, 220);
-
-    ScreenPoint below = screen_point(layout, 2000, 1079);
-    EXPECT_FALSE(below.on_picture);
-    EXPECT_EQ(below.x, 639);
-    EXPECT_EQ(below.y, 479);
-}
-
-// Where a nudged pointer puts the host pointer: a drawable position that
-// maps back to the same screen pixel, on the picture, at every scale.
-TEST(FrameLayout, ScreenPixelsMapToDrawablePositionsOnThemselves) {
-    for (const LayoutCase& c : {LayoutCase{640, 480, 0, 0, 1}, LayoutCase{1920, 1080, 320, 60, 2},
-                                LayoutCase{1920, 1440, 0, 0, 3}}) {
-        PictureLayout layout = layout_picture(c.width, c.height);
-        for (int x : {0, 1, 320, 638, 639}) {
-            for (int y : {0, 1, 240, 478, 479}) {
-                DrawablePoint middle = drawable_point(layout, x, y);
-                ScreenPoint back = screen_point(layout, middle.x, middle.y);
-                EXPECT_TRUE(back.on_picture);
-                EXPECT_EQ(back.x, x) << "scale " << c.scale;
-                EXPECT_EQ(back.y, y) << "scale " << c.scale;
-            }
         }
     }
 }
