@@ -1,8 +1,10 @@
-// The page's side of the browser backend (platform/web/page.cpp): the canvas
-// and its scale, pointer events, the full screen, the record kept in the
+// The page's side of the browser backend (platform/web/page.cpp): the
+// picture's pixels, the keys, the full screen, the record kept in the
 // browser's storage, screen.bmp offered as a download, and the text screen
-// the page shows once the program has ended. Emscripten puts this file in
-// front of its own script; Module, FS and IDBFS are emscripten's.
+// the page shows once the program has ended. Where the picture goes on the
+// stage and the pointer over it are view.js's (BrimsettView). Emscripten
+// puts this file in front of its own script; Module, FS and IDBFS are
+// emscripten's.
 
 var BrimsettPage = (() => {
   const WIDTH = 640;
@@ -19,7 +21,7 @@ var BrimsettPage = (() => {
   const note = document.getElementById('note');
   const ending = document.getElementById('ending');
   const textScreen = document.getElementById('text-screen');
-  const context = canvas.getContext('2d', {alpha: false});
+  const context = BrimsettView.pictureContext;  // the program's 640 × 480 pixels
 
   let sleeper = null;         // resolves the program's wait for the page
   let frameAsked = false;
@@ -36,24 +38,6 @@ var BrimsettPage = (() => {
 
   // ---- The picture ---------------------------------------------------------------
 
-  // The canvas at the largest whole scale, counted in device pixels, that
-  // fits the stage, each picture pixel a block of whole device pixels; on
-  // a screen smaller than the picture it shrinks to fit, smoothly. A
-  // high-density screen too small for a whole scale of at least its own
-  // density (a phone: 1,170 device pixels across at density 3) would show
-  // the picture at a third of its width or less, too small to play with a
-  // finger; there the picture fills the stage instead, its blocks one or
-  // two device pixels wide, which no eye tells apart at that density.
-  function layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const fit = Math.min(stage.clientWidth * ratio / WIDTH, stage.clientHeight * ratio / HEIGHT);
-    const whole = Math.floor(fit);
-    const scale = fit >= 1 && whole >= Math.min(ratio, fit) ? whole : fit;
-    canvas.style.width = (WIDTH * scale / ratio) + 'px';
-    canvas.style.height = (HEIGHT * scale / ratio) + 'px';
-    canvas.classList.toggle('shrunk', fit < 1);
-  }
-
   // Puts count rectangles of the program's picture at pixels on the canvas:
   // rects holds each as four 32-bit words, x, y, width and height. Only
   // their pixels are copied.
@@ -63,6 +47,7 @@ var BrimsettPage = (() => {
     for (let i = 0; i < count; i++) {
       const [x, y, width, height] = HEAP32.subarray((rects >> 2) + i * 4, (rects >> 2) + i * 4 + 4);
       context.putImageData(picture, 0, 0, x, y, width, height);
+      BrimsettView.present(pixels, x, y, width, height);
     }
     if (framesPut++ === 0) {
       loading.hidden = true;
@@ -87,40 +72,6 @@ var BrimsettPage = (() => {
     } else if (stage.requestFullscreen) {
       stage.requestFullscreen().catch(() => {});
     }
-  }
-
-  // ---- Input -----------------------------------------------------------------------
-
-  // The screen pixel under a pointer event; off the canvas while a button is
-  // held (the pointer is captured), which the backend clamps to the edge.
-  function reportPointer(event, buttons) {
-    const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * WIDTH / box.width);
-    const y = Math.floor((event.clientY - box.top) * HEIGHT / box.height);
-    Module._page_pointer_event(x, y, buttons);
-    wake();
-  }
-
-  // Mouse, pen and finger alike: a finger down is the left button held where
-  // it touches. Only the first finger counts; others are not the mouse's.
-  function listenToPointer() {
-    canvas.addEventListener('pointerdown', (event) => {
-      if (!event.isPrimary) return;
-      event.preventDefault();
-      canvas.setPointerCapture(event.pointerId);
-      canvas.focus();
-      reportPointer(event, event.buttons);
-    });
-    canvas.addEventListener('pointermove', (event) => {
-      if (event.isPrimary) reportPointer(event, event.buttons);
-    });
-    canvas.addEventListener('pointerup', (event) => {
-      if (event.isPrimary) reportPointer(event, event.buttons);
-    });
-    canvas.addEventListener('pointercancel', (event) => {
-      if (event.isPrimary) reportPointer(event, 0);
-    });
-    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
   // ---- Files -------------------------------------------------------------------------
@@ -182,7 +133,7 @@ var BrimsettPage = (() => {
     if (FS.analyzePath(SAVED_FOLDER + '/' + RECORD).exists)
       FS.writeFile(RECORD, FS.readFile(SAVED_FOLDER + '/' + RECORD));
     watchFiles();
-    listenToPointer();
+    BrimsettView.start();
     ccall('main', 'number', [], [], {async: true}).then(end);
   }
 
@@ -232,9 +183,6 @@ var BrimsettPage = (() => {
     canvas.focus();
   });
   document.getElementById('new-game').addEventListener('click', () => location.reload());
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-  layout();
 
   return {
     waitForHost: () => new Promise((resolve) => {

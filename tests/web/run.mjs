@@ -33,6 +33,7 @@ const HEIGHT = 480;
 const CLOCK = 1700000000;             // seconds since 1970, the deal's seed
 const SCREEN_SHOT_SIZE = 308118;      // the headers, 216 colours, 640 × 480 bytes
 const WAIT_MS = 10000;                // for anything the page should do at once
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true};
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvolin-web-'));
 
@@ -133,11 +134,8 @@ async function openGame(context, url, {clock = CLOCK, touch = false, before = nu
     },
     // The client position of the middle of screen pixel (x, y).
     async at(x, y) {
-      const box = await page.$eval('#screen', (canvas) => {
-        const r = canvas.getBoundingClientRect();
-        return {left: r.left, top: r.top, scale: r.width / canvas.width};
-      });
-      return [box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale];
+      const box = await page.evaluate(() => BrimsettView.pictureBox());
+      return [box.left + (x + 0.5) * box.width / WIDTH, box.top + (y + 0.5) * box.height / HEIGHT];
     },
     async click(x, y) {
       await page.mouse.click(...await game.at(x, y), {delay: 50});
@@ -155,9 +153,12 @@ async function openGame(context, url, {clock = CLOCK, touch = false, before = nu
       await page.touchscreen.touchMove(...await game.at(x2, y2));
       await page.touchscreen.touchEnd();
     },
+    // The program's picture, 640 × 480, as the page holds it.
     async canvas() {
-      const data = await page.$eval('#screen', (canvas) =>
-        Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data));
+      const data = await page.evaluate(() => {
+        const picture = BrimsettView.picture();
+        return Array.from(picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data);
+      });
       const colours = new Uint8Array(WIDTH * HEIGHT * 3);
       for (let i = 0; i < WIDTH * HEIGHT; ++i) colours.set(data.slice(i * 4, i * 4 + 3), i * 3);
       return colours;
@@ -172,6 +173,67 @@ async function openGame(context, url, {clock = CLOCK, touch = false, before = nu
         await new Promise((resolve) => setTimeout(resolve, 100));
       } while (Date.now() < end);
       return complaint;
+    },
+    // Fingers on the screen at once, moved together: each step holds the
+    // client position of every finger; the first puts them down, the last
+    // is where they lift.
+    async fingers(steps) {
+      const session = await page.createCDPSession();
+      const points = (step) => step.map(([x, y], id) => ({x, y, id}));
+      await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: points(steps[0])});
+      for (const step of steps.slice(1))
+        await session.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: points(step)});
+      await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await session.detach();
+    },
+    // Two fingers side by side moved by (dx, dy) CSS pixels from around (x, y).
+    async pan(x, y, dx, dy) {
+      const steps = [];
+      for (let i = 0; i <= 8; ++i)
+        steps.push([[x - 30 + dx * i / 8, y + dy * i / 8], [x + 30 + dx * i / 8, y + dy * i / 8]]);
+      await game.fingers(steps);
+    },
+    // From now on the buttons of every pointer report the page sends the
+    // game are kept, to be read with reported().
+    async watchReports() {
+      await page.evaluate(() => {
+        window.reported = [];
+        const report = Module._page_pointer_event;
+        Module._page_pointer_event = (...event) => {
+          window.reported.push(event[2]);
+          report(...event);
+        };
+      });
+    },
+    async reported() {
+      return page.evaluate(() => JSON.stringify(window.reported));
+    },
+    // Where the stage and the whole picture lie, CSS pixels of the client area.
+    async boxes() {
+      return page.evaluate(() => {
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        return {stage: {left: stage.left, top: stage.top, right: stage.right, bottom: stage.bottom},
+                picture: BrimsettView.pictureBox()};
+      });
+    },
+    // Whether the middle of screen pixel (x, y) is on the stage, in view.
+    async inView(x, y) {
+      const [cx, cy] = await game.at(x, y);
+      const {stage} = await game.boxes();
+      return cx >= stage.left && cx < stage.right && cy >= stage.top && cy < stage.bottom;
+    },
+    // The shown canvas's pixels, as the device shows them, and its place.
+    async shown() {
+      return page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        return {
+          width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height,
+          stageWidth: Math.round(stage.width * devicePixelRatio), stageHeight: Math.round(stage.height * devicePixelRatio),
+          data: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data),
+        };
+      });
     },
     async record() {
       return page.evaluate(() => new TextDecoder().decode(FS.readFile('/play/record.txt')));
@@ -337,6 +399,52 @@ function recordOf(scores) {
   return ten.map((score) => `${score}\n`).join('');
 }
 
+// The picture (RGB, 640 × 480) as a stage must show it at width × height
+// device pixels from whole scale: every pixel a square of scale × scale,
+// that smoothed bilinearly to the exact size, sampling at each shown
+// pixel's middle ("sharp bilinear"). At width 640 × scale, the squares.
+function sharpBilinear(picture, width, height, scale) {
+  // For each shown column (or row): the two pixels it mixes and the weight
+  // of the second.
+  const taps = (size, pixels) => {
+    const enlarged = pixels * scale;
+    return Array.from({length: size}, (_, j) => {
+      const at = Math.min(Math.max((j + 0.5) * enlarged / size - 0.5, 0), enlarged - 1);
+      const first = Math.floor(at);
+      const second = Math.min(first + 1, enlarged - 1);
+      return [Math.floor(first / scale), Math.floor(second / scale), at - first];
+    });
+  };
+  const across = taps(width, WIDTH);
+  const down = taps(height, HEIGHT);
+  const shown = new Float64Array(width * height * 3);
+  for (let i = 0; i < height; ++i) {
+    const [top, bottom, v] = down[i];
+    for (let j = 0; j < width; ++j) {
+      const [left, right, u] = across[j];
+      for (let c = 0; c < 3; ++c) {
+        const p = (x, y) => picture[(y * WIDTH + x) * 3 + c];
+        shown[(i * width + j) * 3 + c] = (1 - v) * ((1 - u) * p(left, top) + u * p(right, top)) +
+                                         v * ((1 - u) * p(left, bottom) + u * p(right, bottom));
+      }
+    }
+  }
+  return shown;
+}
+
+// How far the shown canvas (RGBA) is from the expected picture (RGB): the
+// largest difference of a colour level, and where.
+function farthest(shown, expected) {
+  let most = {difference: 0, at: null};
+  for (let i = 0; i < shown.width * shown.height; ++i)
+    for (let c = 0; c < 3; ++c) {
+      const difference = Math.abs(shown.data[i * 4 + c] - expected[i * 3 + c]);
+      if (difference > most.difference)
+        most = {difference, at: `(${i % shown.width}, ${Math.floor(i / shown.width)})`};
+    }
+  return most;
+}
+
 // ---- The cases ------------------------------------------------------------------------
 
 const base = plan();
@@ -401,6 +509,102 @@ const cases = [
     return game.until((canvas) => wrongSquares(canvas, base, 1, firstDrag.slice(2)));
   }],
 
+  ['a phone plays a whole game by finger, close up, and pans to what lies beyond the view',
+   async ({newGame}) => {
+     const game = await newGame({viewport: PHONE, touch: true});
+     await game.firstFrame();
+     const header = await game.page.$eval('header', (element) => element.innerText);
+     if (/\bF1\b|\bkeys?\b/i.test(header)) return `the header speaks of keys on a phone: "${header}"`;
+     // The game's cells (20 pixels) under the finger.
+     const cell = async () => (await game.boxes()).picture.width / WIDTH * 20;
+     if (await cell() < 28) return `the cells are ${await cell()} CSS pixels`;
+     const [x, y] = base.numbers('raise');
+     await game.page.touchscreen.tap(...await game.at(x, y));
+     // Each move as the plan has it; the last ends the game, its banner
+     // over the board, and shows in the record.
+     const drags = base.all('drag');
+     for (const [move, [x1, y1, x2, y2]] of drags.entries()) {
+       if (!await game.inView(x1, y1) || !await game.inView(x2, y2))
+         return `the drag from (${x1}, ${y1}) to (${x2}, ${y2}) is not all in view`;
+       await game.touchDrag(x1, y1, x2, y2);
+       if (move === drags.length - 1) break;
+       const played = await game.until((canvas) => wrongSquares(canvas, base, move + 1, [x2, y2]));
+       if (played) return `after move ${move + 1}: ${played}`;
+     }
+     const score = base.all('end')[0][1];
+     const end = Date.now() + WAIT_MS;
+     // (Between a save's writing and its renaming there is no record.txt.)
+     const stored = () => game.record().catch(() => '');
+     while ((await stored()).split('\n')[0] !== String(score) && Date.now() < end)
+       await new Promise((resolve) => setTimeout(resolve, 100));
+     if ((await stored()).split('\n')[0] !== String(score)) return `the record does not begin with ${score}`;
+     // The Record window lies beyond the view's right edge: two fingers
+     // bring it in, and take the view back to the menu bar.
+     const record = [450, 40];
+     if (await game.inView(...record)) return 'the Record window is in view from the start';
+     await game.watchReports();
+     await game.pan(300, 500, -250, 0);
+     if (!await game.inView(...record)) return 'two fingers did not bring the Record window into view';
+     if (await game.reported() !== '[]') return `moving the view sent the game ${await game.reported()}`;
+     if (await cell() < 28) return `after the move the cells are ${await cell()} CSS pixels`;
+     const file = base.numbers('file');
+     if (await game.inView(...file)) return 'the File menu is still in view';
+     await game.pan(100, 500, 250, 0);
+     if (!await game.inView(...file)) return 'two fingers did not bring the File menu back';
+     await game.page.touchscreen.tap(...await game.at(...file));
+     await game.page.touchscreen.tap(...await game.at(...base.numbers('retry')));
+     return game.until((canvas) => wrongSquares(canvas, base, 0));
+   }],
+
+  ['on a phone a pinch zooms about the fingers and a double tap switches the whole screen and a close-up',
+   async ({newGame}) => {
+     for (const viewport of [PHONE, {...PHONE, width: PHONE.height, height: PHONE.width}]) {
+       const game = await newGame({viewport, touch: true});
+       await game.firstFrame();
+       const where = `at ${viewport.width} x ${viewport.height}`;
+       const {stage, picture: close} = await game.boxes();
+       if (close.width / WIDTH * 20 < 28) return `${where} the cells are ${close.width / WIDTH * 20} CSS pixels`;
+       // A double tap on the board: the whole screen, filling the stage's
+       // width or height. The first tap is the game's, a press and a
+       // release on that cell; the second is not.
+       const [cx, cy] = await game.at(64, 127);
+       await game.page.touchscreen.tap(cx, cy);
+       await game.page.touchscreen.tap(cx, cy);
+       await game.watchReports();
+       const whole = (await game.boxes()).picture;
+       const [stageWidth, stageHeight] = [stage.right - stage.left, stage.bottom - stage.top];
+       const fills = whole.width <= stageWidth + 1 && whole.height <= stageHeight + 1 &&
+                     (whole.width >= 0.9 * stageWidth || whole.height >= 0.9 * stageHeight);
+       if (!fills || whole.width >= close.width) return `${where} a double tap shows ${JSON.stringify(whole)}`;
+       // And again, on the same cell: close up, the cell in view.
+       const [wx, wy] = await game.at(64, 127);
+       await game.page.touchscreen.tap(wx, wy);
+       await game.page.touchscreen.tap(wx, wy);
+       const again = (await game.boxes()).picture;
+       if (Math.abs(again.width - close.width) > 1) return `${where} the close-up is ${again.width} wide, not ${close.width}`;
+       if (!await game.inView(64, 127)) return `${where} the close-up lost the tapped cell`;
+       // Two fingers spread apart: larger, the point between them kept there.
+       const [px, py] = [(stage.left + stage.right) / 2, (stage.top + stage.bottom) / 2];
+       const held = (await game.page.evaluate((x, y) => {
+         const box = BrimsettView.pictureBox();
+         return [(x - box.left) / box.width, (y - box.top) / box.height];
+       }, px, py));
+       const steps = [];
+       for (let i = 0; i <= 8; ++i) steps.push([[px - 40 - 5 * i, py], [px + 40 + 5 * i, py]]);
+       await game.fingers(steps);
+       const pinched = (await game.boxes()).picture;
+       if (pinched.width < again.width * 1.3) return `${where} the pinch made the picture ${pinched.width} wide from ${again.width}`;
+       const heldX = pinched.left + held[0] * pinched.width;
+       if (Math.abs(heldX - px) > 3) return `${where} the point between the fingers moved from ${px} to ${heldX}`;
+       // Of all that only the second double tap's first tap reached the
+       // game, a press and a release.
+       const reported = await game.reported();
+       if (reported !== '[1,0]') return `${where} the game was sent the buttons ${reported}`;
+       await game.page.close();
+     }
+     return null;
+   }],
+
   ['the Window menu hides the Help window and shows it again', async ({newGame}) => {
     const game = await newGame();
     await game.firstFrame();
@@ -460,42 +664,63 @@ const cases = [
      return null;
    }],
 
-  ['the picture takes the largest whole scale in device pixels, or fills a small screen',
+  ['the picture fills the stage, sharp: whole scales where they fill it, sharp bilinear elsewhere',
    async ({newGame}) => {
-     // [viewport, the device pixels a picture pixel takes, or 'fills' the stage]
+     // [viewport (a stage height in place of the window's: the window made
+     // to give the stage that many CSS pixels), the whole scale that fills
+     // it, or null for the exact fit, sharp bilinear]
      const screens = [
-       [{width: 1280, height: 800, deviceScaleFactor: 1}, 1],
-       [{width: 1440, height: 900, deviceScaleFactor: 2}, 3],
+       [{width: 1280, height: 800, deviceScaleFactor: 1}, null],
+       [{width: 1366, height: 768, deviceScaleFactor: 1}, null],
+       [{width: 1440, height: 900, deviceScaleFactor: 1}, null],
+       [{width: 1440, height: 900, deviceScaleFactor: 2}, null],
+       [{width: 500, height: 400, deviceScaleFactor: 1}, null],
+       // A whole scale that fills 90 % of the stage's height stays.
        [{width: 1920, height: 1080, deviceScaleFactor: 1}, 2],
-       [{width: 390, height: 844, deviceScaleFactor: 3, isMobile: true}, 'fills'],
-       [{width: 844, height: 390, deviceScaleFactor: 3, isMobile: true}, 'fills'],
-       [{width: 500, height: 400, deviceScaleFactor: 1}, 'fills'],
+       // Exact fits.
+       [{width: 1280, stage: 960, deviceScaleFactor: 1}, 2],
+       [{width: 1920, stage: 1440, deviceScaleFactor: 1}, 3],
+       [{width: 800, stage: 480, deviceScaleFactor: 1}, 1],
      ];
-     for (const [viewport, expected] of screens) {
-       const game = await newGame({viewport});
+     for (const [screen, whole] of screens) {
+       const {stage: stageHeight, ...viewport} = screen;
+       if (stageHeight !== undefined) viewport.height = 2 * stageHeight;
+       let game = await newGame({viewport});
        await game.firstFrame();
-       const shown = await game.page.evaluate(() => {
-         const canvas = document.getElementById('screen').getBoundingClientRect();
-         const stage = document.getElementById('stage');
-         const fills = Math.abs(canvas.width - stage.clientWidth) <= 1 ||
-                       Math.abs(canvas.height - stage.clientHeight) <= 1;
-         return {scale: canvas.width * devicePixelRatio / 640, fills};
-       });
-       const right = typeof expected === 'number' ? Math.abs(shown.scale - expected) < 1e-6
-                                                  : shown.fills;
-       if (!right) {
-         return `at ${viewport.width} x ${viewport.height} and density ${viewport.deviceScaleFactor} ` +
-                `the picture is at ${shown.scale} device pixels a pixel${shown.fills ? ', filling' : ''}`;
+       if (stageHeight !== undefined) {
+         const {stage} = await game.boxes();
+         await game.page.setViewport({...viewport, height: Math.round(viewport.height + stageHeight - (stage.bottom - stage.top))});
+         await game.reload();
+       }
+       const shown = await game.shown();
+       const where = `at ${screen.width} x ${screen.height ?? `a stage of ${stageHeight}`}, density ${screen.deviceScaleFactor}`;
+       const size = `${shown.width} x ${shown.height} of a stage of ${shown.stageWidth} x ${shown.stageHeight}`;
+       if (shown.width > shown.stageWidth || shown.height > shown.stageHeight)
+         return `${where} the picture runs off the stage: ${size}`;
+       if (10 * shown.width < 9 * shown.stageWidth && 10 * shown.height < 9 * shown.stageHeight)
+         return `${where} the picture fills less than 90 % of the stage: ${size}`;
+       if (Math.abs(shown.cssWidth * viewport.deviceScaleFactor - shown.width) > 0.01)
+         return `${where} the canvas is not shown a device pixel to a pixel: ${shown.cssWidth} CSS pixels for ${shown.width}`;
+       const scale = whole ?? Math.max(1, Math.ceil(shown.width / WIDTH));
+       if (whole !== null && shown.width !== WIDTH * whole)
+         return `${where} the picture is not at the whole scale ${whole}: ${size}`;
+       // The backend weighs in 256ths: a level or so from the exact mix.
+       const most = farthest(shown, sharpBilinear(base.screen, shown.width, shown.height, scale));
+       const allowed = whole === null ? 2 : 0;
+       if (most.difference > allowed) {
+         return `${where} the picture (${size}) is not the first screen enlarged ${scale} times ` +
+                `and smoothed to size: a level off by ${most.difference} at ${most.at}`;
        }
        await game.page.close();
      }
      return null;
    }],
-  ['the full-screen button, F11 and Alt+Enter switch the picture to full screen and back',
+  ['the full-screen button, F11 and Alt+Enter switch the picture to full screen and back, larger',
    async ({newGame}) => {
      const game = await newGame();
      await game.firstFrame();
      const fullscreen = () => game.page.evaluate(() => document.fullscreenElement?.id ?? 'none');
+     const windowed = (await game.boxes()).picture;
      const steps = [
        ['the button', () => game.page.click('#fullscreen'), 'stage'],
        // The keys are the game's again at once.
@@ -512,6 +737,14 @@ const cases = [
        await game.page.waitForFunction((id) => (document.fullscreenElement?.id ?? 'none') === id,
                                        {timeout: WAIT_MS}, expected).catch(() => {});
        if (await fullscreen() !== expected) return `after ${what} the full screen is ${await fullscreen()}`;
+       // Without the header the stage is higher, and the picture with it.
+       const grown = expected === 'stage';
+       await game.page.waitForFunction((height, grown) => BrimsettView.pictureBox().height > height === grown,
+                                       {timeout: WAIT_MS}, windowed.height + 20, grown).catch(() => {});
+       const {picture} = await game.boxes();
+       const larger = picture.height > windowed.height + 20;
+       if (larger !== grown)
+         return `after ${what} the picture is ${picture.width} x ${picture.height}, from ${windowed.width} x ${windowed.height}`;
      }
      return null;
    }],
