@@ -150,6 +150,9 @@ var BrimsettPage = (() => {
     canvas.hidden = true;
     stage.hidden = true;
     document.getElementById('fullscreen').hidden = true;  // nothing left to show in full
+    // The box and its words only when there is something to put in it.
+    const printed = output.trim() !== '';
+    for (const part of ending.querySelectorAll('.printed')) part.hidden = !printed;
     textScreen.textContent = output;
     ending.hidden = false;
     ending.querySelector('button').focus();
@@ -177,6 +180,28 @@ var BrimsettPage = (() => {
     if (framesPut === 0) stopped(event.error ? event.error.message : event.message);
   });
 
+  // The program's keys are the program's wherever the page's focus is
+  // while the picture is shown (after a click on the header, the focus is
+  // the page's body), but in a field that takes text, and for Enter and
+  // Space on a button, which press it.
+  function keyIsPrograms(key) {
+    if (canvas.hidden) return false;
+    const focus = document.activeElement;
+    if (focus === null) return true;
+    if (focus.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
+      return false;
+    return !((key === 'Enter' || key === ' ') && focus.closest('button, a[href], summary'));
+  }
+
+  // The full-screen button is offered only where an element can go full
+  // screen: not on a phone whose browser gives full screen to videos only,
+  // nor in a frame that may not.
+  function offerFullscreen() {
+    const button = document.getElementById('fullscreen');
+    button.hidden = !(document.fullscreenEnabled === true && typeof stage.requestFullscreen === 'function');
+  }
+
+  offerFullscreen();
   // The keys go back to the game after the button, as after a click on it.
   document.getElementById('fullscreen').addEventListener('click', () => {
     toggleFullscreen();
@@ -193,6 +218,7 @@ var BrimsettPage = (() => {
     putRects,
     showPicture,
     toggleFullscreen,
+    keyIsPrograms,
     end,
     framesPut: () => framesPut,
     // True while a record is on its way into IndexedDB.

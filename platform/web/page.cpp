@@ -42,6 +42,9 @@ EM_JS(void, page_show_picture, (bool shown), { BrimsettPage.showPicture(shown); 
 EM_JS(void, page_toggle_fullscreen, (), { BrimsettPage.toggleFullscreen(); });
 EM_JS(void, page_end, (int status), { BrimsettPage.end(status); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
+// Whether a key press (KeyboardEvent.key) is the program's, not the page's own.
+EM_JS(bool, page_key_is_programs, (const char* key),
+      { return BrimsettPage.keyIsPrograms(UTF8ToString(key)); });
 
 namespace brimsett {
 
@@ -93,6 +96,7 @@ void show_picture(bool shown) {
 // ---- Input -------------------------------------------------------------------------
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (!page_key_is_programs(event->key)) return EM_FALSE;
     BrowserKeyPress press;
     press.code = event->code;
     press.key = event->key;
@@ -107,12 +111,13 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     return action.prevent_default ? EM_TRUE : EM_FALSE;
 }
 
-// Starts with the first BIOS call: the keys, which the canvas takes while it
-// has the focus.
+// Starts with the first BIOS call: the keys, which the page takes wherever
+// its focus is, as long as they are the program's.
 void start_page() {
     if (page.started) return;
     page.started = true;
-    emscripten_set_keydown_callback("#screen", nullptr, EM_FALSE, on_key_down);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+                                    on_key_down);
 }
 
 void on_bios_call(const char*) {

@@ -749,6 +749,17 @@ const cases = [
      return null;
    }],
 
+  ['the full-screen button is offered only where an element can go full screen', async ({newGame}) => {
+    const game = await newGame({before: () => {
+      // A phone's browser that gives full screen to videos only.
+      delete Element.prototype.requestFullscreen;
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});
+    }});
+    await game.firstFrame();
+    const offered = await game.page.$eval('#fullscreen', (button) => button.offsetParent !== null);
+    return offered ? 'the button is there' : null;
+  }],
+
   ['F1 offers screen.bmp as a download, the screen the canvas shows', async ({newGame, context}) => {
     const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
     const game = await newGame();
@@ -756,7 +767,10 @@ const cases = [
     await session.send('Browser.setDownloadBehavior',
                        {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
     await game.firstFrame();
-    await game.page.focus('#screen');
+    // A click beside the picture leaves the focus with the page's body.
+    await game.page.click('h1');
+    const focus = await game.page.evaluate(() => document.activeElement.tagName);
+    if (focus !== 'BODY') return `the click on the header left the focus with ${focus}`;
     await game.page.keyboard.press('F1');
     const file = path.join(downloads, 'screen.bmp');
     const end = Date.now() + WAIT_MS;
@@ -765,7 +779,25 @@ const cases = [
     if (!fs.existsSync(file)) return `no screen.bmp among the downloads: ${fs.readdirSync(downloads)}`;
     if (fs.statSync(file).size !== SCREEN_SHOT_SIZE)
       return `screen.bmp holds ${fs.statSync(file).size} bytes, not ${SCREEN_SHOT_SIZE}`;
-    return differentPixels(await game.canvas(), bmpColours(fs.readFileSync(file)));
+    const shot = differentPixels(await game.canvas(), bmpColours(fs.readFileSync(file)));
+    if (shot) return shot;
+    // A field that takes text keeps its keys.
+    const field = await game.page.evaluate(() => {
+      const input = document.createElement('input');
+      document.querySelector('header').append(input);
+      input.focus();
+      input.addEventListener('keydown', (event) => {
+        window.keptFromField = event.defaultPrevented;
+      }, {once: true});
+      return true;
+    });
+    await game.page.keyboard.press('ArrowLeft');
+    await game.page.keyboard.type('ab');
+    const typed = await game.page.evaluate(() => ({value: document.querySelector('header input').value,
+                                                   kept: window.keptFromField}));
+    if (!field || typed.value !== 'ab' || typed.kept !== false)
+      return `a text field lost its keys to the game: ${JSON.stringify(typed)}`;
+    return null;
   }],
 
   ['a game played to its end puts its score in the record, kept over a reload and a new browser',
@@ -977,6 +1009,10 @@ const cases = [
     if (ending.canvas) return 'the canvas is still shown';
     if (ending.text !== '' || ending.status !== '0')
       return `the end shows "${ending.text}" and status ${ending.status}, not nothing and 0`;
+    // Nothing was printed: no box, no words about one.
+    const said = await game.page.$eval('#ending p', (line) => line.innerText);
+    if (said !== 'Tarvolin has ended.') return `the end says "${said}"`;
+    if (await game.page.$eval('#text-screen', (box) => box.offsetParent !== null)) return 'an empty box is shown';
     await Promise.all([game.page.waitForNavigation(), game.page.click('#new-game')]);
     await game.firstFrame();
     return null;
@@ -1000,7 +1036,9 @@ const cases = [
     await game.load();
     await game.page.waitForSelector('#ending:not([hidden])', {timeout: WAIT_MS});
     const text = await game.page.$eval('#text-screen', (screen) => screen.textContent);
-    return text === missing.output ? null : `the text screen shows "${text}", not "${missing.output}"`;
+    if (text !== missing.output) return `the text screen shows "${text}", not "${missing.output}"`;
+    const said = await game.page.$eval('#ending p', (line) => line.innerText);
+    return said === 'Tarvolin has ended. What it printed:' ? null : `the end says "${said}"`;
   }],
 
   ['a record that is not numbers reads as the program on the test double reads it',
