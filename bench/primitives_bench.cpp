@@ -19,7 +19,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include "bench/figure_table.h"
 #include "bench/timings.h"

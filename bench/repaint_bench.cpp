@@ -27,13 +27,17 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/display.h>
+#include <brimsett/gfx/display_writes.h>
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/host/frame.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/framed_window_record.h>
+#include <brimsett/widgets/label_record.h>
 #include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/widgets/push_button.h>
 #include <brimsett/widgets/resources.h>

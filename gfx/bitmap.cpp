@@ -1,10 +1,11 @@
 #include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display_writes.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/platform/port/bios.h>
 #include <brimsett/win/memory.h>
 
 namespace brimsett {

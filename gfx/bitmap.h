@@ -1,3 +1,4 @@
+// Program API.
 // Bitmaps: 8-bit indexed pictures in memory and the display, reached alike
 // through a running pixel offset that hides the display's movable memory
 // window; span clipping; and the 1-bit masks that carry font glyphs.
@@ -108,20 +109,6 @@ struct PixelRows {
 // in one piece, the caller walks it with pixel_run. *offset is not advanced.
 PixelRows pixel_rows(const Bitmap* bitmap, int32_t* offset, int32_t length, int32_t stride,
                      int16_t count);
-
-// ---- Counting display writes -----------------------------------------------
-
-// Called with the display memory address and the length of every stretch of
-// pixels stored into display memory, for measuring what a repaint costs.
-// Null, the default, counts nothing.
-using DisplayWriteHook = void (*)(uint32_t address, uint32_t length);
-void set_display_write_hook(DisplayWriteHook hook);
-// Whether a hook is set, for drawing code that reports its own stores.
-bool display_writes_counted();
-// Reports length pixels stored from display offset on (relative to the
-// current window) to the hook, if one is set. put_next_pixel reports its own
-// stores; code that stores through a PixelRun reports them with this.
-void note_display_stores(int32_t offset, int32_t length);
 
 // ---- Span clipping ----------------------------------------------------------
 

@@ -1,3 +1,4 @@
+// Program API.
 // Windows BMP files: read with 1 to 8 bits a pixel, uncompressed, bottom row
 // first; written with 8 bits a pixel and the colour cube as palette. A pixel
 // value in a file is a colour index as it stands; the palette a file holds is

@@ -2,8 +2,8 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/pointer.h>
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/platform/port/bios.h>
 #include <brimsett/win/memory.h>
 
 namespace brimsett {

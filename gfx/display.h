@@ -1,3 +1,4 @@
+// Program API.
 // The VESA display: mode 101h (640 × 480, 256 colours) through window A, the
 // colour cube, and the way back to the mode and state found at start-up.
 #pragma once

@@ -4,7 +4,8 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/primitives.h>
-#include <brimsett/platform/bios.h>
+#include <brimsett/platform/port/bios.h>
+#include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
 
 namespace brimsett {

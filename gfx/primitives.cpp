@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <brimsett/gfx/clipping.h>
+#include <brimsett/gfx/display_writes.h>
 
 // Every primitive walks its rectangle row by row from the top: one
 // pixel_offset at the start of a row, then the row run by run, each run of

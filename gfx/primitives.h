@@ -1,3 +1,4 @@
+// Program API.
 // The raw drawing primitives. Each works on any bitmap, the display or a
 // memory picture, and clips only against that bitmap's own bounds; window
 // clipping and the software pointer are the callers' business. Coordinates

@@ -1,3 +1,4 @@
+// Program API.
 // What the desktop asks of the program beyond the DOS machine: closing the
 // window (or SIGINT, SIGTERM) calls the close handler, and the main loop
 // idles instead of spinning. The test double answers both without waiting.

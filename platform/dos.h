@@ -1,3 +1,4 @@
+// Program API.
 // The DOS services and the rest of the machine the system relies on: the
 // console, files by relative DOS path, the calendar clock, the heap, standard
 // output and program exit. Each backend answers them.

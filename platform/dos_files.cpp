@@ -1,6 +1,6 @@
 // Files by relative DOS path, for every backend on a POSIX host: the host's
 // current directory stands for the DOS current directory.
-#include <brimsett/platform/dos_files.h>
+#include <brimsett/platform/port/dos_files.h>
 
 #include <dirent.h>
 #include <errno.h>
@@ -17,6 +17,7 @@
 
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 
 namespace brimsett {
 

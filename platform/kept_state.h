@@ -1,3 +1,4 @@
+// Program API.
 // A few bytes the host keeps for the program from one run to the next, for
 // a program that can be ended at any moment without being asked: a browser
 // reloads a page, or discards a tab in the background and loads it again

@@ -1,6 +1,7 @@
 // The services of bios.h, dos.h and desktop.h, each passed on to the table
 // the program installed.
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 // window position × granularity on, at the window segment; the BIOS's own
 // memory (the mode list the controller information points at) sits at
 // segment C000h, as a video BIOS ROM does.
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 
 namespace brimsett {
 

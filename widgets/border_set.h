@@ -1,3 +1,4 @@
+// Program API.
 // Border sets: the 14 BMP pieces of one directory, in a normal and a pressed
 // look, and the drawing of a look as a frame (tiled centre and edges, copied
 // corners).

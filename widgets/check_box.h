@@ -1,3 +1,4 @@
+// Program API.
 // The check box: a small sunken square (the "simple" border set's pressed
 // look, white inside) that shows a tick while it is checked, and its caption
 // beside it in the system font, UTF-8. A click on it (a press and a release

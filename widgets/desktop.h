@@ -1,3 +1,4 @@
+// Program API.
 // The desktop: the full-screen window behind every other, tiled with the
 // desktop picture. Its start-up also reads the picture of the resize grip.
 #pragma once

@@ -1,3 +1,4 @@
+// Program API.
 // The bitmap font read from a BDF file, the byte encoding of strings, and the
 // three text operations: measure the width, measure the height, draw.
 #pragma once

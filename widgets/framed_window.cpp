@@ -11,6 +11,7 @@
 #include <brimsett/widgets/border_set.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/font.h>
+#include <brimsett/widgets/framed_window_record.h>
 #include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/draw_context.h>
@@ -115,6 +116,26 @@ Window* create_title_bar(const char* title) {
     declare_drawing_handler(title_bar_handler, 0);
     add_handler(title_bar, 0, title_bar_handler);
     return title_bar;
+}
+
+const char* window_title(const Window* framed_window) {
+    return static_cast<const char*>(framed_window_title_bar(framed_window)->data);
+}
+
+Window* framed_window_title_bar(const Window* framed_window) {
+    return static_cast<const FramedWindowData*>(framed_window->data)->title_bar;
+}
+
+Window* framed_window_menu_bar(const Window* framed_window) {
+    return static_cast<const FramedWindowData*>(framed_window->data)->menu_bar;
+}
+
+Window* framed_window_resize_grip(const Window* framed_window) {
+    return static_cast<const FramedWindowData*>(framed_window->data)->resize_grip;
+}
+
+Window* framed_window_client(const Window* framed_window) {
+    return static_cast<const FramedWindowData*>(framed_window->data)->client;
 }
 
 void set_window_title(Window* framed_window, const char* title) {

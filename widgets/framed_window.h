@@ -1,3 +1,4 @@
+// Program API.
 // Framed windows: the top-level windows of the toolkit. A frame of the
 // "simple" border set holds a column of a title bar, an optional menu bar,
 // the application's client window and an optional resize grip. Dragging the
@@ -12,17 +13,6 @@
 
 namespace brimsett {
 
-// ---- Records ---------------------------------------------------------------
-
-// Widget data of a framed window. The title bar's own widget data is its copy
-// of the title; the grip's is the resize picture.
-struct FramedWindowData {
-    Window* title_bar;    // from create_title_bar
-    Window* menu_bar;     // set by create_menu_bar; null for none
-    Window* resize_grip;  // set by add_resize_grip; null for none
-    Window* client;       // the caller's window
-};
-
 // ---- Making ----------------------------------------------------------------
 
 // A framed window titled title around client, laid out, at (0, 0) and
@@ -36,6 +26,14 @@ Window* create_title_bar(const char* title);
 // takes the height of its text, the window is laid out again and the title
 // bar repainted.
 void set_window_title(Window* framed_window, const char* title);
+// The framed window's title, as its title bar keeps it.
+const char* window_title(const Window* framed_window);
+// Its parts: the title bar, the menu bar and the resize grip (null while it
+// has none) and the client.
+Window* framed_window_title_bar(const Window* framed_window);
+Window* framed_window_menu_bar(const Window* framed_window);
+Window* framed_window_resize_grip(const Window* framed_window);
+Window* framed_window_client(const Window* framed_window);
 // Places title bar, menu bar, client and grip, top to bottom inside the
 // frame, each bar stretched to the client's width, and sizes the framed
 // window around them. Call it again whenever one of them changes size.

@@ -5,6 +5,8 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/framed_window_record.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>

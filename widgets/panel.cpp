@@ -9,6 +9,7 @@
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/border_set.h>
 #include <brimsett/widgets/font.h>
+#include <brimsett/widgets/label_record.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/paint.h>
@@ -109,14 +110,14 @@ void set_label_text(Window* label, const char* text) {
     invalidate_window(label);
 }
 
-const char* label_text(Window* label) {
-    return label_data(label)->text;
+const char* label_text(const Window* label) {
+    return static_cast<const LabelData*>(label->data)->text;
 }
-Font* label_font(Window* label) {
-    return label_data(label)->font;
+Font* label_font(const Window* label) {
+    return static_cast<const LabelData*>(label->data)->font;
 }
-uint16_t label_colour(Window* label) {
-    return label_data(label)->colour;
+uint16_t label_colour(const Window* label) {
+    return static_cast<const LabelData*>(label->data)->colour;
 }
 
 // ---- Placing and pointer events --------------------------------------------

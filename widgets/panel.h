@@ -1,3 +1,4 @@
+// Program API.
 // The basic widgets: the panel, a plain container; the label, a line of text;
 // the image, a bitmap; the box, a frame of a border look. They are
 // transparent: whatever part of their area they don't draw they have their
@@ -16,15 +17,6 @@ namespace brimsett {
 struct Bitmap;
 struct BorderLook;
 struct Font;
-
-// ---- Records ---------------------------------------------------------------
-
-// Widget data of a label.
-struct LabelData {
-    char* text;       // the label's own copy, from xalloc, length plus the terminator
-    uint16_t colour;  // colour index of the ink
-    Font* font;
-};
 
 // ---- Text copies -----------------------------------------------------------
 
@@ -54,9 +46,9 @@ Window* create_box(BorderLook* look, int16_t width, int16_t height);
 void set_label_text(Window* label, const char* text);
 // The label's own copy of its text, valid until its text next changes; its
 // font and its ink's colour index.
-const char* label_text(Window* label);
-Font* label_font(Window* label);
-uint16_t label_colour(Window* label);
+const char* label_text(const Window* label);
+Font* label_font(const Window* label);
+uint16_t label_colour(const Window* label);
 
 // ---- Placing and pointer events --------------------------------------------
 

@@ -1,3 +1,4 @@
+// Program API.
 // Push buttons: any window framed with the "push" border set. A press shows
 // the pressed look, which follows the pointer off and back onto the button
 // while it is held; a release over the button posts MSG_COMMAND to the

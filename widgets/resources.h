@@ -1,6 +1,7 @@
-// Program API. Where the toolkit's resources are found: the folder holding
-// brimsett.dat (the pointer, the desktop and grip pictures, the border sets
-// and the system font). The toolkit's loaders read every path under
+// Program API.
+// Where the toolkit's resources are found: the folder holding brimsett.dat
+// (the pointer, the desktop and grip pictures, the border sets and the
+// system font). The toolkit's loaders read every path under
 // brimsett.dat\ from that folder; every other path a program opens stays
 // relative to its current directory.
 #pragma once

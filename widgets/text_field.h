@@ -1,3 +1,4 @@
+// Program API.
 // The text field: one line of text the user types, in UTF-8, shown in the
 // system font on white inside a sunken frame (the "simple" border set's
 // pressed look). A press on it gives it the keyboard focus and puts the

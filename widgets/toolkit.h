@@ -1,3 +1,4 @@
+// Program API.
 // Bringing the toolkit up and down, for a program's shell: the fixed order
 // of start-up that every program on the toolkit goes through before it
 // builds its own windows, and the refusal to run without a data file.

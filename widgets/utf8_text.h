@@ -1,3 +1,4 @@
+// Program API.
 // Text in UTF-8, drawn and measured with the same fonts as the toolkit's
 // byte strings (font.h), which stay as they are for EUC-JP text.
 //

@@ -1,3 +1,4 @@
+// Program API.
 // Drawing contexts: the only way a window draws. A context is a target
 // bitmap, the region of the screen the window may touch, and the origin that
 // turns the window's own coordinates into screen coordinates. The dc_ forms

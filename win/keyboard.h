@@ -1,3 +1,4 @@
+// Program API.
 // The keyboard: keys as messages to the window that has the focus, and how
 // the focus moves. The main loop reads each key from the console and hands
 // it here; a key no window takes goes on to the loop's default answer

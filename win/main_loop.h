@@ -1,3 +1,4 @@
+// Program API.
 // A program's one loop: it dispatches queued messages to their handler
 // chains and reads the keyboard, until a command sets the quit flag.
 #pragma once

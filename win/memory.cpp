@@ -5,6 +5,7 @@
 #include <brimsett/gfx/display.h>
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/win/fifo.h>
 
 namespace brimsett {
 

@@ -6,6 +6,7 @@
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/draw_context.h>
+#include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
 
 namespace brimsett {

@@ -1,3 +1,4 @@
+// Program API.
 // The message queue: messages posted for later delivery, the pointer
 // messages made from the pointer records, and the taking of the next message
 // for the main loop, which delivers it with send_message.

@@ -1,3 +1,4 @@
+// Program API.
 // Painting and the window changes that repaint. The screen keeps no record of
 // what is on it: whatever a change uncovers is drawn again by the windows
 // that lie there. Painting walks a subtree front to back, children before

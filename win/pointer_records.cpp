@@ -1,6 +1,7 @@
 // The pointer records: each pointer event tied to the window that was under
 // the pointer when it was collected; and the capture.
 #include <brimsett/gfx/pointer.h>
+#include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/window.h>
 

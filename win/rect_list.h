@@ -1,3 +1,4 @@
+// Program API.
 // Rectangle lists: regions of the screen as singly linked lists of
 // rectangles that don't overlap. Every operation builds a new list node by
 // node; none changes the nodes of its input. Rectangles are never merged.

@@ -1,3 +1,4 @@
+// Program API.
 // Windows: the tree of rectangles everything on the screen is made of, the
 // handler chains that give them behaviour, the pointer hit test, the pointer
 // records that tie each pointer event to the window under the pointer at the

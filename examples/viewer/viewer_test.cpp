@@ -57,10 +57,7 @@ class ViewerTest : public testing::Test {
         viewer_ = create_viewer("pictures", 120, 80);
         ASSERT_EQ(run_until_idle(), 1);
     }
-    const char* title() const { return static_cast<const char*>(framed_data()->title_bar->data); }
-    FramedWindowData* framed_data() const {
-        return static_cast<FramedWindowData*>(viewer_.window->data);
-    }
+    const char* title() const { return window_title(viewer_.window); }
     Bitmap* first_ = nullptr;
     Bitmap* second_ = nullptr;
     Viewer viewer_{};
@@ -99,8 +96,8 @@ TEST_F(ViewerTest, TheButtonsGoRoundFromTheLastToTheFirst) {
 }
 
 TEST_F(ViewerTest, TheGripResizesTheWindow) {
-    Window* client = framed_data()->client;
-    Window* grip = framed_data()->resize_grip;
+    Window* client = framed_window_client(viewer_.window);
+    Window* grip = framed_window_resize_grip(viewer_.window);
     ASSERT_NE(grip, nullptr);
     int16_t width = client->width, height = client->height;
     int16_t x = 1, y = 1;
@@ -147,9 +144,7 @@ TEST(ViewerOfATallPicture, ShowsItWholeAndPassesOverAFolderNamedLikeOne) {
     ASSERT_EQ(run_until_idle(), 1);
     EXPECT_TRUE(screen_shows(tall));
     ASSERT_TRUE(click_window(viewer.next));
-    EXPECT_STREQ(static_cast<const char*>(
-                     static_cast<FramedWindowData*>(viewer.window->data)->title_bar->data),
-                 "tall.bmp");
+    EXPECT_STREQ(window_title(viewer.window), "tall.bmp");
     EXPECT_TRUE(screen_shows(tall));
     free_bitmap(tall);
 }

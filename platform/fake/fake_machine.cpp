@@ -5,6 +5,7 @@
 #include <brimsett/platform/fake/fake_services.h>
 #include <brimsett/platform/host/host_machine.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 
 namespace brimsett {
 

@@ -1,3 +1,4 @@
+// Program API.
 // Controls of the test double: the machine a test runs the system on. The
 // video BIOS answers come from the emulated card (video_card.h), configured
 // here; input is injected, output and memory are read back.
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 namespace brimsett {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
+#include <brimsett/platform/port/bios.h>
 
 namespace brimsett {
 

@@ -5,7 +5,7 @@
 
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/fake/fake_services.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 namespace brimsett {
 

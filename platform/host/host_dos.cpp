@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 
 namespace brimsett {
 

@@ -3,9 +3,10 @@
 #include <deque>
 #include <vector>
 
-#include <brimsett/platform/dos_files.h>
 #include <brimsett/platform/host/host_services.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/dos_files.h>
+#include <brimsett/platform/port/machine_services.h>
+#include <brimsett/platform/port/video_card.h>
 
 namespace brimsett {
 

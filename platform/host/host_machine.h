@@ -19,6 +19,7 @@
 #include <brimsett/platform/host/key_bytes.h>
 #include <brimsett/platform/host/pointer_packets.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 
 namespace brimsett {
 

@@ -22,7 +22,9 @@
 #include <brimsett/platform/host/key_bytes.h>
 #include <brimsett/platform/host/picture_layout.h>
 #include <brimsett/platform/machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/machine_services.h>
+#include <brimsett/platform/port/video_card.h>
+#include <brimsett/platform/sdl/desktop_diagnostics.h>
 
 namespace brimsett {
 

@@ -5,6 +5,7 @@
 
 #include <brimsett/platform/kept_state.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 #include <brimsett/platform/web/page.h>
 
 EM_JS(void, page_keep_state, (const uint8_t* bytes, size_t size),

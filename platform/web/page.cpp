@@ -19,6 +19,7 @@
 #include <brimsett/platform/host/frame.h>
 #include <brimsett/platform/host/host_machine.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 #include <brimsett/platform/web/browser_keys.h>
 #include <brimsett/platform/web/page_events.h>
 #include <brimsett/platform/web/page_files.h>

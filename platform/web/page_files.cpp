@@ -8,8 +8,9 @@
 #include <emscripten.h>
 
 #include <brimsett/platform/dos.h>
-#include <brimsett/platform/dos_files.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/dos_files.h>
+#include <brimsett/platform/port/machine_services.h>
 
 namespace brimsett {
 

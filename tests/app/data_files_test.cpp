@@ -31,7 +31,7 @@
 
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/message.h>
 

@@ -25,6 +25,7 @@
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
 

@@ -26,8 +26,9 @@
 #include <vector>
 
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 #include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/window.h>
 

@@ -16,7 +16,7 @@
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/toolkit.h>
 #include <brimsett/win/main_loop.h>

@@ -18,6 +18,7 @@
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/font.h>
+#include <brimsett/widgets/label_record.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>

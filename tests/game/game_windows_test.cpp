@@ -13,6 +13,7 @@
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>

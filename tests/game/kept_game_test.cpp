@@ -14,6 +14,7 @@
 
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/kept_state.h>
+#include <brimsett/widgets/framed_window_record.h>
 #include <brimsett/win/message.h>
 
 #include "board_picture.h"

@@ -20,6 +20,8 @@
 
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/framed_window_record.h>
+#include <brimsett/widgets/label_record.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>

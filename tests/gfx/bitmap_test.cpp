@@ -6,7 +6,7 @@
 #include <string>
 
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include "gfx/display_shape.h"
 

@@ -17,7 +17,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include "gfx/owned_bitmap.h"
 

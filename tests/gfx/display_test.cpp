@@ -9,9 +9,9 @@
 #include <vector>
 
 #include <brimsett/gfx/bitmap.h>
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/bios.h>
+#include <brimsett/platform/port/video_card.h>
 
 namespace brimsett {
 

@@ -13,7 +13,7 @@
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 namespace brimsett {
 

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include <brimsett/gfx/bitmap.h>
+#include <brimsett/gfx/display_writes.h>
 #include <brimsett/gfx/primitives.h>
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/bios.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include "gfx/display_shape.h"
 #include "gfx/owned_bitmap.h"

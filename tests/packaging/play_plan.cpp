@@ -39,7 +39,9 @@
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/machine.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/framed_window_record.h>
 #include <brimsett/widgets/menu.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
 

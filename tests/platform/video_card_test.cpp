@@ -1,13 +1,13 @@
 // The emulated VESA card: what the display code reads from it, and that its
 // window and state behave as a real banked card's do.
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
+#include <brimsett/platform/port/bios.h>
 
 namespace brimsett {
 

@@ -9,7 +9,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/display.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
 

@@ -18,6 +18,8 @@
 
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/framed_window_record.h>
+#include <brimsett/widgets/label_record.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/main_loop.h>
 #include <brimsett/win/window.h>

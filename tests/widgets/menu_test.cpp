@@ -16,6 +16,7 @@
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/menu_records.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>

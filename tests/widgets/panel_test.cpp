@@ -12,6 +12,7 @@
 #include <brimsett/widgets/border_set.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/framed_window.h>
+#include <brimsett/widgets/label_record.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>
 

@@ -1,3 +1,4 @@
+#include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 
 #include "support/test_seed.h"
 

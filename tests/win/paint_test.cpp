@@ -18,9 +18,10 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/display.h>
+#include <brimsett/gfx/display_writes.h>
 #include <brimsett/gfx/pointer_safe.h>
 #include <brimsett/platform/fake/fake_machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/video_card.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/rect_list.h>
 #include <brimsett/win/window.h>

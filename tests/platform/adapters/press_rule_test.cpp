@@ -15,7 +15,7 @@
 #include <ostream>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
+#include <brimsett/platform/port/bios.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/platform/machine.h>

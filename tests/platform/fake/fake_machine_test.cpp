@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
+#include <brimsett/platform/port/bios.h>
 
 namespace brimsett {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/bios.h>
 
 namespace brimsett {
 namespace {

@@ -3,6 +3,7 @@
 // memory and the DAC, the host's requests to end reach the close handler, and
 // host pointer events become packets that keep the system's pointer under
 // the host's, at every scale, in full screen and after arrow-key nudges.
+#include <brimsett/platform/sdl/desktop_diagnostics.h>
 #include <brimsett/platform/sdl/desktop_window.h>
 
 #include <SDL.h>
@@ -23,11 +24,11 @@
 #include <thread>
 #include <vector>
 
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/machine.h>
-#include <brimsett/platform/video_card.h>
+#include <brimsett/platform/port/bios.h>
+#include <brimsett/platform/port/video_card.h>
 
 namespace brimsett {
 

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <brimsett/platform/bios.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/bios.h>
 #include <brimsett/platform/sdl/desktop_window.h>
 
 // Under LeakSanitizer: libdbus, which SDL's X11 video brings up, keeps

@@ -1,3 +1,4 @@
+// Porter's API.
 // The emulated VESA card behind the video BIOS functions of bios.h. One card
 // serves every backend: each puts the card's answers (video_card_bios) in
 // its machine's table; the host backends show its display memory through

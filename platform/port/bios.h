@@ -1,3 +1,4 @@
+// Porter's API.
 // The BIOS services the system calls, one plain function each, taking and
 // returning what the registers carry. Both backends answer them: the video
 // services come from the emulated VESA card (platform/video_card.cpp), the
