@@ -1,3 +1,4 @@
+// Program API.
 // The screen the system draws on: display mode 101h, 640 × 480 pixels of
 // one byte each. Its one definition, for the toolkit and every backend.
 #pragma once
