@@ -4,6 +4,7 @@
 // the loop asks whether a key is waiting. The benchmarks set its processor
 // time beside the real game's.
 #include <brimsett/platform/machine.h>
+#include <brimsett/platform/port/machine_services.h>
 #include <brimsett/platform/sdl/desktop_window.h>
 
 #include "app/startup.h"
