@@ -1,17 +1,21 @@
 // The page's side of the browser backend (platform/web/page.cpp): the
-// picture's pixels, the keys, the full screen, the record kept in the
+// picture's pixels, the keys, the full screen, the files kept in the
 // browser's storage, screen.bmp offered as a download, and the text screen
 // the page shows once the program has ended. Where the picture goes on the
 // stage and the pointer over it are view.js's (BrimsettView). Emscripten
-// puts this file in front of its own script; Module, FS and IDBFS are
+// puts this file in front of its own script; Module, FS, IDBFS and ENV are
 // emscripten's.
+//
+// What is the program's own the page says, so that every program's page
+// shares this file: its title, the files kept across visits (saved.js),
+// in #page the sentence data-storage-refused says when the browser keeps
+// none of them, and the button in #ending that starts the program again.
 
 var BrimsettPage = (() => {
   const WIDTH = 640;
   const HEIGHT = 480;
   const PLAY_FOLDER = '/play';             // the program's current directory, the data files in it
   const SAVED_FOLDER = '/saved';           // kept in IndexedDB
-  const RECORD = 'record.txt';
   const SCREEN_SHOT = 'screen.bmp';
 
   const page = document.getElementById('page');
@@ -82,10 +86,11 @@ var BrimsettPage = (() => {
     note.hidden = false;
   }
 
-  // The record's saves are saved.js's (BrimsettSaved), which says so when
+  // The kept files' saves are saved.js's (BrimsettSaved), which says so when
   // the browser refuses its storage.
   function refuseStorage() {
-    sayOnce('This browser keeps no data for this page, so your scores will not be kept.');
+    const sentence = page.dataset.storageRefused;
+    if (sentence) sayOnce(sentence);
   }
 
   function offerScreenShot() {
@@ -98,7 +103,7 @@ var BrimsettPage = (() => {
     link.click();
   }
 
-  // The program's files are its own C library's. It writes record.txt and
+  // The program's files are its own C library's. It writes a kept file and
   // screen.bmp under other names and renames each over its file once
   // complete: the page watches those renames.
   function watchFiles() {
@@ -106,7 +111,8 @@ var BrimsettPage = (() => {
     FS.rename = function(oldPath, newPath) {
       rename.apply(this, arguments);
       const path = FS.lookupPath(newPath).path;
-      if (path === PLAY_FOLDER + '/' + RECORD) BrimsettSaved.keep(RECORD);
+      for (const name of BrimsettSaved.kept())
+        if (path === PLAY_FOLDER + '/' + name) BrimsettSaved.keep(name);
       if (path === PLAY_FOLDER + '/' + SCREEN_SHOT) offerScreenShot();
     };
   }
@@ -130,8 +136,10 @@ var BrimsettPage = (() => {
 
   function startProgram() {
     FS.chdir(PLAY_FOLDER);
-    if (FS.analyzePath(SAVED_FOLDER + '/' + RECORD).exists)
-      FS.writeFile(RECORD, FS.readFile(SAVED_FOLDER + '/' + RECORD));
+    for (const name of BrimsettSaved.kept()) {
+      if (FS.analyzePath(SAVED_FOLDER + '/' + name).exists)
+        FS.writeFile(name, FS.readFile(SAVED_FOLDER + '/' + name));
+    }
     watchFiles();
     BrimsettView.start();
     ccall('main', 'number', [], [], {async: true}).then(end);
@@ -160,12 +168,18 @@ var BrimsettPage = (() => {
   }
 
   BrimsettSaved.whenRefused(refuseStorage);
-  BrimsettSaved.whenChanged(wake);  // the program shows another tab's record
+  BrimsettSaved.whenChanged(wake);  // the program shows another tab's kept file
   Module.print = (line) => {
     output += line + '\n';
   };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(loadSaved);
+  // The toolkit's resources, brimsett.dat, lie in the play folder, where the
+  // page's data puts them, for a program that names no folder of its own.
+  // The C library reads its environment before the program starts.
+  Module.preRun.push(() => {
+    if (ENV.BRIMSETT_DATA_DIR === undefined) ENV.BRIMSETT_DATA_DIR = PLAY_FOLDER;
+  });
   Module.onRuntimeInitialized = startProgram;
   function stopped(what) {
     loading.textContent = `${document.title} ${framesPut === 0 ? 'could not start' : 'stopped'}: ${what}`;
@@ -207,7 +221,7 @@ var BrimsettPage = (() => {
     toggleFullscreen();
     canvas.focus();
   });
-  document.getElementById('new-game').addEventListener('click', () => location.reload());
+  ending.querySelector('button').addEventListener('click', () => location.reload());
 
   return {
     waitForHost: () => new Promise((resolve) => {
@@ -221,7 +235,7 @@ var BrimsettPage = (() => {
     keyIsPrograms,
     end,
     framesPut: () => framesPut,
-    // True while a record is on its way into IndexedDB.
+    // True while a kept file is on its way into IndexedDB.
     saving: () => BrimsettSaved.saving(),
   };
 })();

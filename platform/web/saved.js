@@ -1,5 +1,5 @@
 // The files of the play folder that the page keeps in the browser's storage
-// (the record), shared by every tab of the site: the page's side of
+// (the game's record), shared by every tab of the site: the page's side of
 // lock_dos_file and unlock_dos_file (platform/web/page_files.cpp) and of
 // the renames that complete a file. Emscripten puts this file in front of
 // its own script, beside glue.js; FS is emscripten's.
@@ -29,7 +29,9 @@ var BrimsettSaved = (() => {
   const VERSION = 21;               // IDBFS's
   const PLAY_FOLDER = '/play';
   const SAVED_FOLDER = '/saved';
-  const KEPT = ['record.txt'];      // the play folder's files kept
+  // The play folder's files kept: the page names them, separated by spaces,
+  // in its element #page's data-kept-files (the game's: "record.txt").
+  const KEPT = (document.getElementById('page').dataset.keptFiles ?? '').split(/\s+/).filter(Boolean);
   const CHANNEL = 'brimsett-saved'; // the tabs' broadcasts: {name, contents, timestamp}
 
   let database = null;      // an open connection, or null
@@ -240,6 +242,8 @@ var BrimsettSaved = (() => {
     lock,
     unlock,
     keep,
+    // The names of the files kept.
+    kept: () => KEPT,
     // The next name another tab changed, or null.
     takeChanged: () => changed.shift() ?? null,
     whenChanged: (callback) => {
