@@ -13,3 +13,44 @@ function(brimsett_add_resources target)
     add_dependencies(${target} brimsett_resources)
   endif()
 endfunction()
+
+# brimsett_add_web_page (TARGET [TITLE TEXT] [KEEP FILE...]
+#                        [STORAGE_REFUSED SENTENCE]): in an emcmake build
+# linked with brimsett::web, the program TARGET made a page of its own,
+# TARGET.html, beside TARGET.js, TARGET.wasm and TARGET.data, which holds the
+# toolkit's resources; any static server serves the folder. TITLE is the
+# page's title and heading (the target's name without it); KEEP names the
+# files of the program's current folder that the browser's storage keeps
+# from one visit to the next, each saved when the program completes it
+# (writes it under another name and renames it over the file, as save_bmp
+# does); STORAGE_REFUSED is the sentence the page shows, once, when the
+# browser keeps no data for it (nothing is said without it).
+function(brimsett_add_web_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;STORAGE_REFUSED" "KEEP")
+  if(NOT DEFINED BRIMSETT_WEB_DIR)
+    message(FATAL_ERROR "brimsett_add_web_page: this brimsett has no browser backend "
+                        "(install the one an emcmake build of brimsett makes)")
+  endif()
+  set(BRIMSETT_PAGE_TITLE ${target})
+  if(DEFINED page_TITLE)
+    set(BRIMSETT_PAGE_TITLE ${page_TITLE})
+  endif()
+  list(JOIN page_KEEP " " BRIMSETT_PAGE_KEPT_FILES)
+  set(BRIMSETT_PAGE_STORAGE_REFUSED "${page_STORAGE_REFUSED}")
+  foreach(setting BRIMSETT_PAGE_TITLE BRIMSETT_PAGE_KEPT_FILES BRIMSETT_PAGE_STORAGE_REFUSED)
+    string(REPLACE "&" "&amp;" ${setting} "${${setting}}")
+    string(REPLACE "<" "&lt;" ${setting} "${${setting}}")
+    string(REPLACE "\"" "&quot;" ${setting} "${${setting}}")
+  endforeach()
+  set(shell ${CMAKE_CURRENT_BINARY_DIR}/${target}-page.html)
+  configure_file(${BRIMSETT_WEB_DIR}/page.html.in ${shell} @ONLY)
+  # emcc reads an @ in a packed file's path as the start of its place.
+  string(REPLACE "@" "@@" resources "${BRIMSETT_DATA_DIR}/brimsett.dat")
+  set_target_properties(${target} PROPERTIES SUFFIX .html)
+  target_link_options(${target} PRIVATE "--shell-file=${shell}"
+                      "--preload-file=${resources}@/play/brimsett.dat")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell})
+  # emcc's script optimizer needs Debian's acorn, which a Node.js from
+  # elsewhere does not look for.
+  set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+endfunction()

@@ -1,3 +1,4 @@
+// Program API.
 // The browser backend's machine, which the program installs at start:
 // install_machine(web_machine()).
 #pragma once
