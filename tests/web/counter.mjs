@@ -1,0 +1,80 @@
+// The counter example, built with emcmake against an installed brimsett,
+// in headless Chromium: its own page (brimsett_add_web_page) carries the
+// title it was given and the toolkit's resources, the program draws its
+// window, and a key pressed on the page reaches the program.
+//
+// usage: node counter.mjs FOLDER   (FOLDER holds counter.html and the rest)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import {launchChromium, serve} from './browser.mjs';
+
+const WAIT_MS = 20000;
+const folder = path.resolve(process.argv[2] ?? '');
+if (!fs.existsSync(path.join(folder, 'counter.html'))) {
+  console.error(`counter.mjs: no counter.html in ${folder}`);
+  process.exit(2);
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'counter-page-'));
+const server = await serve(folder);
+const browser = await launchChromium(work);
+const failures = [];
+const check = (holds, what) => {
+  if (!holds) failures.push(what);
+};
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url + 'counter.html');
+  await page.waitForFunction(() => window.BrimsettPage && BrimsettPage.framesPut() > 0, {timeout: WAIT_MS});
+  check(await page.title() === 'Counter', `the page's title is "${await page.title()}", not "Counter"`);
+  check(await page.$eval('h1', (h) => h.textContent) === 'Counter', 'the heading is not "Counter"');
+
+  // The program's picture as the page holds it (view.js).
+  const picture = () => page.evaluate(() => {
+    const canvas = BrimsettView.picture();
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
+  });
+  // The picture once it has stopped changing.
+  const settled = async () => {
+    let last = await picture();
+    for (const end = Date.now() + WAIT_MS; Date.now() < end;) {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const now = await picture();
+      if (now === last) return now;
+      last = now;
+    }
+    throw new Error('the picture never settles');
+  };
+  const first = await settled();
+  const colours = new Set(first.split(',').filter((_, i) => i % 4 !== 3).join().match(/\d+,\d+,\d+/g));
+  check(colours.size > 2, `the first frame shows ${colours.size} colours: no window drawn on the desktop`);
+
+  // Tab gives the step field the keys, which its caret shows; the browser
+  // takes Tab on to its own next element too, so the canvas is given the
+  // keys again, as a click on it would. A digit typed goes into the field,
+  // and Enter there adds the step to the number.
+  await page.focus('#screen');
+  await page.keyboard.press('Tab');
+  const focused = await settled();
+  check(focused !== first, 'Tab changed nothing on the screen: no key reached the program');
+  await page.focus('#screen');
+  await page.keyboard.type('2');
+  const typed = await settled();
+  check(typed !== focused, 'a digit typed into the step field changed nothing on the screen');
+  await page.keyboard.press('Enter');
+  check(await settled() !== typed, 'Enter in the step field changed nothing on the screen');
+  check(errors.length === 0, `the page threw: ${errors.join('; ')}`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, {recursive: true, force: true});
+}
+if (failures.length) {
+  for (const failure of failures) console.error(`counter.mjs: ${failure}`);
+  process.exit(1);
+}
+console.log('counter.mjs: the counter runs in the browser');
