@@ -2,13 +2,14 @@
 
 #include <brimsett/platform/dos.h>
 
-#include "game/board_window.h"
+#include "game/start_state.h"
 
 namespace tarvolin {
 using namespace brimsett;
 
 static GameState state;           // the board and the game variables; all 0 at start
 static uint32_t generator_state;  // touched by the deal only
+static CellDrawer cell_drawer;     // redraws a cell shift_column changed
 
 static constexpr int16_t DEAL_QUADRUPLES = 16;
 
@@ -38,10 +39,14 @@ void shift_column(DrawContext* context, int16_t column, int16_t from_row, int16_
     int16_t step = from_row < to_row ? 1 : -1;
     for (int16_t row = from_row; row != to_row; row += step) {
         board_cell(board, column, row) = board_cell(board, column, row + step);
-        if (context != nullptr) draw_cell(context, column, row);
+        if (context != nullptr && cell_drawer != nullptr) cell_drawer(context, column, row);
     }
     board_cell(board, column, to_row) = CELL_EMPTY;
-    if (context != nullptr) draw_cell(context, column, to_row);
+    if (context != nullptr && cell_drawer != nullptr) cell_drawer(context, column, to_row);
+}
+
+void set_cell_drawer(CellDrawer drawer) {
+    cell_drawer = drawer;
 }
 
 // ---- Deal ------------------------------------------------------------------------
@@ -119,6 +124,12 @@ void deal_board(int16_t new_seed, const DealObserver* observer) {
                                          {left, right, upper, lower, colour, rejected_attempts});
         }
     }
+}
+
+void reset_board_state() {
+    state = GameState{};
+    generator_state = 0;
+    cell_drawer = nullptr;
 }
 
 }  // namespace tarvolin

@@ -67,14 +67,20 @@ int16_t next_random();
 
 // In column, drops the cell of from_row, moves every cell between from_row and
 // to_row one place towards from_row, and empties to_row. With a context each
-// cell is redrawn right after it changes, from from_row towards to_row, to_row
-// last; with none nothing is drawn. When from_row = to_row that row is only
+// cell is redrawn by the cell drawer right after it changes, from from_row
+// towards to_row, to_row last; with none nothing is drawn. When from_row = to_row that row is only
 // emptied, and never drawn.
 //   Insertion: (none, c, 0, r) moves rows 1 to r up and frees row r; row 0's
 //   cell is lost, so callers insert only into columns whose row 0 is empty.
 //   Removal: (context, c, r, 0) takes the cell of row r out; the cells above
 //   fall by one row and row 0 becomes empty.
 void shift_column(DrawContext* context, int16_t column, int16_t from_row, int16_t to_row);
+
+// What shift_column calls to redraw a cell it changed, with its context: the
+// board tells, whoever shows it draws (the board window's draw_cell, which
+// create_game_windows sets). None at program start: nothing is drawn.
+using CellDrawer = void (*)(DrawContext* context, int16_t column, int16_t row);
+void set_cell_drawer(CellDrawer drawer);
 
 // ---- Deal ------------------------------------------------------------------------
 

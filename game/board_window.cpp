@@ -1,6 +1,8 @@
 #include "game/board_window.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include <brimsett/gfx/display.h>
 #include <brimsett/widgets/font.h>
@@ -12,6 +14,7 @@
 #include "game/kept_game.h"
 #include "game/move.h"
 #include "game/record.h"
+#include "game/start_state.h"
 
 namespace tarvolin {
 using namespace brimsett;
@@ -198,6 +201,12 @@ void board_handler(void* data, uint16_t code, void* param) {
         default:
             break;
     }
+}
+
+void reset_board_window_state() {
+    std::fill(std::begin(cell_images), std::end(cell_images), nullptr);
+    the_score_label = nullptr;
+    drag = Drag{};
 }
 
 }  // namespace tarvolin

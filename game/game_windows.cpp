@@ -1,5 +1,8 @@
 #include "game/game_windows.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/display.h>
@@ -16,6 +19,7 @@
 #include "game/help.h"
 #include "game/kept_game.h"
 #include "game/record.h"
+#include "game/start_state.h"
 
 namespace tarvolin {
 using namespace brimsett;
@@ -126,6 +130,7 @@ const char* create_game_windows() {
 
     Window* board = create_window(0, 0, BOARD_WINDOW_SIZE, BOARD_WINDOW_SIZE);
     add_handler(board, 0, board_handler);
+    set_cell_drawer(draw_cell);
     Window* score = text_label("0");
     set_score_label(score);
     if (restored != 0) show_score();
@@ -144,6 +149,11 @@ const char* create_game_windows() {
 
     create_record_window();
     return create_help_window();
+}
+
+void reset_game_windows_state() {
+    the_game_window = nullptr;
+    std::fill(std::begin(command_items), std::end(command_items), nullptr);
 }
 
 }  // namespace tarvolin

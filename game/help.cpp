@@ -1,5 +1,8 @@
 #include "game/help.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/display.h>
@@ -10,6 +13,8 @@
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
+
+#include "game/start_state.h"
 
 namespace tarvolin {
 using namespace brimsett;
@@ -102,6 +107,12 @@ const char* create_help_window() {
 
     place_child(the_help_window, root_window(), 100, 200);
     return nullptr;
+}
+
+void reset_help_state() {
+    std::fill(std::begin(help_pages), std::end(help_pages), nullptr);
+    page_index = 0;
+    the_help_window = nullptr;
 }
 
 }  // namespace tarvolin

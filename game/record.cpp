@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <brimsett/gfx/display.h>
@@ -13,6 +14,8 @@
 #include <brimsett/widgets/framed_window.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/win/window.h>
+
+#include "game/start_state.h"
 
 namespace tarvolin {
 using namespace brimsett;
@@ -215,6 +218,12 @@ void record_score(int16_t score) {
 
 int16_t record_entry(int16_t place) {
     return entries[place];
+}
+
+void reset_record_state() {
+    std::fill(std::begin(entries), std::end(entries), int16_t{0});
+    std::fill(std::begin(score_labels), std::end(score_labels), nullptr);
+    the_record_window = nullptr;
 }
 
 }  // namespace tarvolin

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/port/bios.h>
 #include <brimsett/win/memory.h>
@@ -247,6 +248,13 @@ void set_mono_pixel(MonoBitmap* mono, int16_t x, int16_t y, int16_t on) {
         mono->bits[n / 8] |= mask;
     else
         mono->bits[n / 8] &= static_cast<uint8_t>(~mask);
+}
+
+void reset_display_memory_state() {
+    window_state = DisplayWindow{};
+    window_memory = nullptr;
+    mapped_bytes = 0;
+    write_hook = nullptr;
 }
 
 }  // namespace brimsett

@@ -1,7 +1,11 @@
 #include <brimsett/gfx/display.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/pointer.h>
+#include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/port/bios.h>
 #include <brimsett/win/memory.h>
@@ -128,6 +132,13 @@ uint8_t index_green(uint16_t index) {
 }
 uint8_t index_blue(uint16_t index) {
     return static_cast<uint8_t>(255 - 51 * (index % 6));
+}
+
+void reset_display_state() {
+    std::fill(std::begin(information), std::end(information), uint8_t{0});
+    saved_mode = 0;
+    saved_state = nullptr;
+    mode_switched = false;
 }
 
 }  // namespace brimsett

@@ -4,6 +4,7 @@
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/primitives.h>
+#include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/port/bios.h>
 #include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
@@ -213,6 +214,18 @@ int16_t pointer_drawn_y() {
 }
 Bitmap* pointer_save_under() {
     return save_under;
+}
+
+void reset_pointer_state() {
+    moving.store(false);
+    deferred_moves = nullptr;
+    tracked_x = tracked_y = 0;
+    raw_samples = nullptr;
+    pointer_dirty.store(0);
+    pointer_events = nullptr;
+    pointer_image = nullptr;
+    save_under = nullptr;
+    drawn_x = drawn_y = 0;
 }
 
 }  // namespace brimsett

@@ -7,6 +7,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/widgets/resources.h>
+#include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 
@@ -183,6 +184,10 @@ void draw_frame(DrawContext* dc, int16_t x, int16_t y, int16_t width, int16_t he
                bottom->height, bottom);
     tile_piece(dc, x, sum(y, top_left->height), left->width,
                difference(difference(height, bottom_left->height), top_left->height), left);
+}
+
+void reset_border_set_state() {
+    first_entry = last_entry = nullptr;
 }
 
 }  // namespace brimsett

@@ -4,6 +4,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/widgets/resources.h>
+#include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
@@ -39,6 +40,12 @@ void desktop_handler(void* data, uint16_t code, void* param) {
     auto* context = static_cast<DrawContext*>(param);
     dc_tile_bitmap(context, 0, 0, window->width, window->height, desktop_image, 0, 0,
                    desktop_image->width, desktop_image->height, 0, 0);
+}
+
+void reset_desktop_state() {
+    desktop_image = nullptr;
+    resize_image = nullptr;
+    desktop = nullptr;
 }
 
 }  // namespace brimsett

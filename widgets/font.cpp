@@ -8,6 +8,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/resources.h>
+#include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 
@@ -328,6 +329,10 @@ int16_t draw_text(DrawContext* dc, int16_t x, int16_t y, const char* text, const
         x = static_cast<int16_t>(x + glyph->width);
     }
     return x;
+}
+
+void reset_font_state() {
+    first_entry = last_entry = nullptr;
 }
 
 }  // namespace brimsett

@@ -14,6 +14,7 @@
 #include <brimsett/widgets/framed_window_record.h>
 #include <brimsett/widgets/menu.h>
 #include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/paint.h>
@@ -336,6 +337,12 @@ void resize_grip_handler(void* data, uint16_t code, void* param) {
         default:
             break;
     }
+}
+
+void reset_framed_window_state() {
+    dragging = 0;
+    resize_start_x = resize_start_y = 0;
+    resize_current_x = resize_current_y = 0;
 }
 
 }  // namespace brimsett

@@ -8,6 +8,7 @@
 #include <brimsett/widgets/framed_window_record.h>
 #include <brimsett/widgets/menu_records.h>
 #include <brimsett/widgets/panel.h>
+#include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/paint.h>
@@ -273,6 +274,11 @@ void menu_item_handler(void* data, uint16_t code, void* param) {
         default:
             break;
     }
+}
+
+void reset_menu_state() {
+    open_bar = nullptr;
+    last_closed_bar = nullptr;
 }
 
 }  // namespace brimsett

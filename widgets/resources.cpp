@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <brimsett/widgets/start_state.h>
+
 namespace brimsett {
 
 #ifndef BRIMSETT_INSTALLED_DATA_DIR
@@ -77,6 +79,13 @@ std::string resource_path(const char* dos_path) {
     if (path.back() != '/') path += '/';
     for (const char* c = dos_path; *c != '\0'; ++c) path += *c == '\\' ? '/' : *c;
     return path;
+}
+
+void reset_resources_state() {
+    folder_named = false;
+    named_folder.clear();
+    folder_chosen = false;
+    chosen_folder.clear();
 }
 
 }  // namespace brimsett

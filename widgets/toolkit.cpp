@@ -5,11 +5,14 @@
 #include <brimsett/gfx/bmp.h>
 #include <brimsett/gfx/display.h>
 #include <brimsett/gfx/pointer.h>
+#include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/desktop.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/resources.h>
+#include <brimsett/widgets/start_state.h>
 #include <brimsett/win/message.h>
+#include <brimsett/win/start_state.h>
 #include <brimsett/win/window.h>
 
 namespace brimsett {
@@ -51,6 +54,27 @@ void start_toolkit() {
 void stop_toolkit() {
     disable_pointing_device();
     close_display();
+}
+
+void reset_toolkit() {
+    reset_border_set_state();
+    reset_desktop_state();
+    reset_font_state();
+    reset_framed_window_state();
+    reset_menu_state();
+    reset_resources_state();
+    display_opened = false;
+    reset_handler_state();
+    reset_keyboard_state();
+    reset_main_loop_state();
+    reset_message_state();
+    reset_paint_state();
+    reset_pointer_records_state();
+    reset_region_steps_state();
+    reset_window_state();
+    reset_display_memory_state();
+    reset_display_state();
+    reset_pointer_state();
 }
 
 }  // namespace brimsett

@@ -21,6 +21,14 @@ void start_toolkit();
 // Switches the pointing device off, then puts back the video mode and state
 // found at start-up. Nothing is released.
 void stop_toolkit();
+// Puts every module of the toolkit back to its start state, as a program
+// finds it before start_toolkit: no root, windows, queues, focus or capture,
+// no display opened and no pointer, no font or border set loaded, the quit
+// flag clear and the main loop's answers the standard ones. The blocks the
+// old state held are not released (the toolkit keeps what it allocates to
+// the end), and the machine underneath is left as it is: a test double has
+// a reset of its own. For tests that run many programs in one process.
+void reset_toolkit();
 
 // Every data file is one the program can't run without. Each step of
 // start-up that reads files names the first it could not read, having built

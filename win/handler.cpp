@@ -2,6 +2,7 @@
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/chain_kind.h>
 #include <brimsett/win/memory.h>
+#include <brimsett/win/start_state.h>
 #include <brimsett/win/window.h>
 
 namespace brimsett {
@@ -149,6 +150,10 @@ void send_message(HandlerNode* chain, uint16_t code, void* param) {
         node = next;
     }
     deliveries = delivery.outer;
+}
+
+void reset_handler_state() {
+    deliveries = nullptr;
 }
 
 }  // namespace brimsett

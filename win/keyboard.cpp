@@ -1,6 +1,8 @@
 // The keyboard focus and the delivery of keys to it.
 #include <brimsett/win/keyboard.h>
 
+#include <brimsett/win/start_state.h>
+
 namespace brimsett {
 
 static Window* focus = nullptr;  // the window keys go to, or null
@@ -140,6 +142,10 @@ void deliver_key(KeyEvent* key) {
     bool tab = key->character == ASCII_TAB;
     bool back_tab = key->character == 0 && key->scan_code == SCAN_SHIFT_TAB;
     if ((tab || back_tab) && move_focus(tab ? 1 : 0) != 0) key->taken = 1;
+}
+
+void reset_keyboard_state() {
+    focus = nullptr;
 }
 
 }  // namespace brimsett

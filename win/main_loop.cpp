@@ -7,6 +7,7 @@
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/keyboard.h>
 #include <brimsett/win/message.h>
+#include <brimsett/win/start_state.h>
 #include <brimsett/win/window.h>
 
 namespace brimsett {
@@ -126,6 +127,13 @@ int16_t run_until_idle() {
         if (turn(&idled) == 0) return 0;
     }
     return 1;
+}
+
+void reset_main_loop_state() {
+    quit_requested = 0;
+    close_command_window = nullptr;
+    default_key_handler = standard_key_handler;
+    default_key_data = nullptr;
 }
 
 }  // namespace brimsett

@@ -8,6 +8,7 @@
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
+#include <brimsett/win/start_state.h>
 
 namespace brimsett {
 
@@ -157,6 +158,12 @@ void free_param(void* /*data*/, uint16_t /*code*/, void* param) {
 
 void end_draw_param(void* /*data*/, uint16_t /*code*/, void* param) {
     end_draw(static_cast<DrawContext*>(param));
+}
+
+void reset_message_state() {
+    messages = nullptr;
+    current = Message{};
+    last_buttons = 0;
 }
 
 }  // namespace brimsett

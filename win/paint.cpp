@@ -7,6 +7,7 @@
 #include <brimsett/win/memory.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/rect_list.h>
+#include <brimsett/win/start_state.h>
 
 namespace brimsett {
 
@@ -371,6 +372,13 @@ void destroy_window_tree(Window* window) {
     }
     destroy_window(window);
     end_change();
+}
+
+void reset_paint_state() {
+    painting_depth = 0;
+    change_depth = 0;
+    running_pending = false;
+    first_pending = last_pending = nullptr;
 }
 
 }  // namespace brimsett

@@ -3,6 +3,7 @@
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/win/fifo.h>
 #include <brimsett/win/memory.h>
+#include <brimsett/win/start_state.h>
 #include <brimsett/win/window.h>
 
 namespace brimsett {
@@ -66,6 +67,11 @@ void set_capture(Window* window) {
 }
 Window* get_capture() {
     return capture;
+}
+
+void reset_pointer_records_state() {
+    records = nullptr;
+    capture = nullptr;
 }
 
 }  // namespace brimsett

@@ -5,6 +5,7 @@
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/memory.h>
 #include <brimsett/win/region_steps.h>
+#include <brimsett/win/start_state.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -160,6 +161,10 @@ RectList clipped_rect_list(const RegionSteps* steps) {
     for_each_in_list_order(
         steps, [&](const Box& p) { list = push_rect(list, p.x, p.y, p.width, p.height); });
     return list;
+}
+
+void reset_region_steps_state() {
+    run = RegionSteps{};
 }
 
 }  // namespace brimsett

@@ -4,6 +4,7 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/win/chain_kind.h>
 #include <brimsett/win/memory.h>
+#include <brimsett/win/start_state.h>
 
 namespace brimsett {
 
@@ -217,6 +218,10 @@ Window* pointer_target(int16_t x, int16_t y) {
 }
 Window* window_at_point(int16_t x, int16_t y) {
     return window_at(root_window(), x, y, 0);
+}
+
+void reset_window_state() {
+    root = nullptr;
 }
 
 }  // namespace brimsett

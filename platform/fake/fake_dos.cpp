@@ -104,4 +104,15 @@ void fake_exit_program(int status) {
     std::exit(status);
 }
 
+void reset_fake_dos() {
+    clock_seconds = 0;
+    allocation_requests = 0;
+    first_refused_request = 0;
+    mirror_to_stderr = false;
+    for (const auto& held : held_blocks()) std::free(held.first);
+    held_blocks().clear();
+    held_bytes = 0;
+    standard_output().clear();
+}
+
 }  // namespace brimsett

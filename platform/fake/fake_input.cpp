@@ -127,4 +127,11 @@ unsigned long fake_idle_waits() {
     return idle_waits;
 }
 
+void reset_fake_input() {
+    close_handler = nullptr;
+    desktop_title = "brimsett";
+    idle_waits = 0;
+    next_idle_action = nullptr;
+}
+
 }  // namespace brimsett

@@ -39,4 +39,8 @@ void fake_set_kept_state(const std::string& bytes) {
     kept() = bytes;
 }
 
+void reset_fake_kept_state() {
+    kept().clear();
+}
+
 }  // namespace brimsett

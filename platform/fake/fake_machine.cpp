@@ -46,4 +46,12 @@ const MachineServices& fake_machine() {
     return machine;
 }
 
+void fake_reset_machine() {
+    reset_fake_video();
+    reset_fake_input();
+    reset_fake_dos();
+    reset_fake_kept_state();
+    start();  // the host core at power-on, the card's hooks the double's
+}
+
 }  // namespace brimsett

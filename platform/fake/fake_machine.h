@@ -19,6 +19,16 @@ struct MachineServices;
 // installs it before its first test.
 const MachineServices& fake_machine();
 
+// Puts the double back as it is when the program starts: the card powered
+// on with its standard answers, the BIOS log empty, no handler installed and
+// the pointer of fake_pointer_to at (0, 0), no keys queued, no close handler,
+// the default title, the clock at 0, the heap refusing nothing and counting
+// from 0, output empty, nothing kept, no idle waits counted or idle action
+// left. Every
+// block the heap still holds is released: a pointer kept from before is as
+// stale as it would be in a new process.
+void fake_reset_machine();
+
 // ---- Video -----------------------------------------------------------------
 
 // Reconfigures the emulated card (power-on state, the given answers).

@@ -27,6 +27,12 @@ void fake_heap_release(void* block);
 void fake_write_standard_output(const char* text);
 [[noreturn]] void fake_exit_program(int status);
 
+// Each file's part of fake_reset_machine.
+void reset_fake_video();
+void reset_fake_input();
+void reset_fake_dos();
+void reset_fake_kept_state();
+
 void fake_set_desktop_title(const char* title);
 void fake_set_close_handler(CloseHandler handler);
 void fake_idle_wait();

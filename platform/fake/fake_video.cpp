@@ -40,4 +40,9 @@ void fake_clear_bios_log() {
     bios_log().clear();
 }
 
+void reset_fake_video() {
+    reset_video_card(VideoCardSettings{});
+    bios_log().clear();
+}
+
 }  // namespace brimsett

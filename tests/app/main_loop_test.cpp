@@ -22,6 +22,7 @@
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
 
+#include "support/test_main.h"
 #include "support/whole_program.h"
 
 namespace tarvolin {
@@ -35,6 +36,8 @@ std::vector<Delivery>& deliveries() {
     static auto* list = new std::vector<Delivery>;
     return *list;
 }
+
+const bool deliveries_cleared = (reset_before_each_test([] { deliveries().clear(); }), true);
 
 void recording_handler(void* data, uint16_t code, void*) {
     deliveries().emplace_back(static_cast<Window*>(data), code);
@@ -264,6 +267,7 @@ std::vector<KeyEvent>& keys_taken() {
     static auto* list = new std::vector<KeyEvent>;
     return *list;
 }
+const bool keys_cleared = (reset_before_each_test([] { keys_taken().clear(); }), true);
 void takes_all_but_f1(void*, uint16_t code, void* param) {
     if (code != MSG_KEY) return;
     auto* key = static_cast<KeyEvent*>(param);

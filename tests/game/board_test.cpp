@@ -16,8 +16,8 @@ namespace tarvolin {
 using namespace brimsett;
 
 // ---- Recorded drawing -------------------------------------------------------------
-// The board window's draw_cell, replaced here by a recorder: the board under
-// test draws nothing but cells.
+// The cell drawer is a recorder here: the board under test draws nothing
+// but cells.
 
 namespace {
 
@@ -31,13 +31,9 @@ std::vector<CellDrawing> drawings;
 int context_marker;
 DrawContext* const recording_context = reinterpret_cast<DrawContext*>(&context_marker);
 
-}  // namespace
-
-void draw_cell(DrawContext* context, int16_t column, int16_t row) {
+void record_drawing(DrawContext* context, int16_t column, int16_t row) {
     drawings.push_back({context, column, row, board_cell(game_state().board, column, row)});
 }
-
-namespace {
 
 std::vector<int16_t> column_of(const Board& board, int16_t column) {
     std::vector<int16_t> cells;
@@ -88,6 +84,7 @@ class ColumnShift : public testing::Test {
    protected:
     void SetUp() override {
         drawings.clear();
+        set_cell_drawer(record_drawing);
         game_state().board = board_of({
             "12345612",
             "23456123",

@@ -49,11 +49,8 @@ constexpr uint8_t MARKER = 7;   // scribbled on the screen to see what is drawn 
 
 // ---- Pictures and boards ------------------------------------------------------------
 
-// Once per process: the pictures stay the board's until the program ends.
+// The pictures stay the board's until the program ends.
 void install_cell_pictures() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     for (int16_t colour = 0; colour < CELL_IMAGE_COUNT; ++colour) {
         Bitmap* picture = create_bitmap(20, 20);
         for (int y = 0; y < 20; y++) {
@@ -189,6 +186,7 @@ class BoardWindow : public testing::Test {
         set_score_label(label);
         board = create_window(0, 0, SIZE, SIZE);
         add_handler(board, 0, board_handler);
+        set_cell_drawer(draw_cell);
         place_child(board, root_window(), BOARD_X, BOARD_Y);
         painted_scores.clear();
     }

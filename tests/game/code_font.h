@@ -33,12 +33,8 @@ inline void write_code_font() {
     std::ofstream("brimsett.dat/system.bdf", std::ios::binary) << text;
 }
 
-// Opens the display, without a pointer image, and writes the font; once per
-// process.
+// Opens the display, without a pointer image, and writes the font.
 inline void open_display_with_code_font() {
-    static bool opened = false;
-    if (opened) return;
-    opened = true;
     open_display(nullptr);
     write_code_font();
 }

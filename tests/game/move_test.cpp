@@ -15,7 +15,7 @@
 namespace tarvolin {
 
 // ---- Recorded drawing -------------------------------------------------------------
-// The board window's draw_cell, replaced here by a recorder of the cells drawn.
+// The cell drawer is a recorder of the cells drawn here.
 
 namespace {
 
@@ -23,14 +23,10 @@ std::vector<std::pair<int16_t, int16_t>> drawn_cells;  // (column, row), in draw
 int context_marker;
 DrawContext* const recording_context = reinterpret_cast<DrawContext*>(&context_marker);
 
-}  // namespace
-
-void draw_cell(DrawContext* context, int16_t column, int16_t row) {
+void record_drawing(DrawContext* context, int16_t column, int16_t row) {
     EXPECT_EQ(context, recording_context);
     drawn_cells.emplace_back(column, row);
 }
-
-namespace {
 
 // A drag from the cell where it starts to the cell where it ends.
 struct Drag {
@@ -50,6 +46,7 @@ class Move : public testing::Test {
    protected:
     void SetUp() override {
         drawn_cells.clear();
+        set_cell_drawer(record_drawing);
         game_state().score = 0;
         game_state().game_status = GAME_PLAYING;
     }

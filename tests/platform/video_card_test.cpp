@@ -9,6 +9,8 @@
 
 #include <brimsett/platform/port/bios.h>
 
+#include "support/test_main.h"
+
 namespace brimsett {
 
 namespace {
@@ -283,6 +285,7 @@ TEST(VideoCard, RestoreOfOnlyTheDacLeavesTheRestAlone) {
 
 uint16_t hooked_mode = 0;
 int hook_calls = 0;
+const bool hook_cleared = (reset_before_each_test([] { hooked_mode = 0, hook_calls = 0; }), true);
 void remember_mode(uint16_t mode) {
     hooked_mode = mode;
     ++hook_calls;

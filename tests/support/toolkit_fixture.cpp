@@ -17,7 +17,8 @@ namespace brimsett {
 
 namespace {
 
-
+// Where the packets sent here took the pointer, and the left button as they
+// hold it.
 int16_t at_x = 0;
 int16_t at_y = 0;
 uint16_t left = 0;
@@ -153,9 +154,6 @@ std::string file_text(const std::string& host_path) {
 // ---- Start-up and input ---------------------------------------------------------------
 
 void start_window_system(void (*write_toolkit_files)()) {
-    static bool started = false;
-    if (started) return;
-    started = true;
     write_toolkit_files();
     open_display(nullptr);
     enable_pointing_device();
@@ -163,6 +161,7 @@ void start_window_system(void (*write_toolkit_files)()) {
     init_desktop();
     init_message_queue();
     // The pointer may start anywhere; the screen's corner clamps it to (0, 0).
+    left = 0;
     for (int i = 0; i < 6; i++) send_step(-127, -127);
     at_x = 0;
     at_y = 0;

@@ -29,6 +29,7 @@
 #include "game/board_window.h"
 #include "game/game_windows.h"
 #include "game/move.h"
+#include "support/test_main.h"
 
 namespace tarvolin {
 using namespace brimsett;
@@ -93,6 +94,9 @@ inline PacketPointer& packet_pointer() {
     static PacketPointer pointer;
     return pointer;
 }
+// Back at (0, 0) before each test, as the test double's pointer is.
+inline const bool packet_pointer_cleared =
+    (reset_before_each_test([] { packet_pointer() = PacketPointer{}; }), true);
 
 // Sends the packets that take the pointer to screen (x, y), inside the
 // screen, with the buttons held (bit 0 left, bit 1 right), each packet moving

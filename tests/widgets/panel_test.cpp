@@ -205,8 +205,11 @@ TEST_F(Widgets, PointerMessagesReachTheParent) {
         bool in_panel;               // inside a panel at (0, 10) of the receiver
         int16_t origin_x, origin_y;  // screen point the received x and y count from
     };
-    static Bitmap* picture = create_bitmap(8, 8);
-    static BorderLook* look = load_border_set(BOX_SET);
+    // Static for the capture-free makers below; set anew by each run.
+    static Bitmap* picture;
+    static BorderLook* look;
+    picture = create_bitmap(8, 8);
+    look = load_border_set(BOX_SET);
     const Case cases[] = {
         {"label in a panel", [] { return create_label("ab", system_font(), INK); }, true, 20, 30},
         {"panel", [] { return create_panel(10, 10); }, false, 20, 30},

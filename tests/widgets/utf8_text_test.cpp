@@ -14,6 +14,7 @@
 #include <brimsett/widgets/font.h>
 
 #include "canvas.h"
+#include "support/test_main.h"
 #include "support/toolkit_fixture.h"
 
 #ifndef BRIMSETT_SYSTEM_FONT
@@ -36,8 +37,14 @@ FontPtr read_font_file(const char* path) {
     return font;
 }
 
+// Read once a test: the heap that holds it is emptied before the next.
 const Font* the_system_font() {
-    static Font* font = read_font_file(BRIMSETT_SYSTEM_FONT).release();
+    static Font* font = nullptr;
+    static unsigned long read_in_test = ~0UL;  // no test yet
+    if (read_in_test != tests_started()) {
+        font = read_font_file(BRIMSETT_SYSTEM_FONT).release();
+        read_in_test = tests_started();
+    }
     return font;
 }
 

@@ -22,6 +22,7 @@
 #include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
 
+#include "support/test_main.h"
 #include "support/toolkit_fixture.h"
 
 namespace brimsett {
@@ -115,8 +116,15 @@ TEST_F(WidgetLifetime, ACommandStillWaitingForADestroyedButtonGoesNowhere) {
     EXPECT_EQ(commands, 0);
 }
 
+// The same picture through a test, the caller's, as images want; made anew
+// for each test, since the heap that holds it is emptied before the next.
 Bitmap* picture() {
-    static Bitmap* kept = create_bitmap(10, 10);  // the caller's, as images want
+    static Bitmap* kept = nullptr;
+    static unsigned long made_in_test = ~0UL;  // no test yet
+    if (made_in_test != tests_started()) {
+        kept = create_bitmap(10, 10);
+        made_in_test = tests_started();
+    }
     return kept;
 }
 

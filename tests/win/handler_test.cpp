@@ -5,6 +5,8 @@
 
 #include <brimsett/win/window.h>
 
+#include "support/test_main.h"
+
 namespace brimsett {
 
 namespace {
@@ -128,6 +130,8 @@ TEST_F(Handlers, ANodeAddedBehindTheCurrentOneIsCalledInTheSameDelivery) {
     send_message(subject->handlers, 1, nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"a 1", "f 1"}));
 }
+
+const bool param_cleared = (reset_before_each_test([] { seen_param = 0; }), true);
 
 void reads_param(void*, uint16_t, void* param) {
     seen_param += *static_cast<int*>(param);

@@ -12,7 +12,8 @@
 #include <brimsett/win/rect_list.h>
 #include <brimsett/win/window.h>
 
-#include "tests/win/pointer_input.h"
+#include "support/test_main.h"
+#include "win/pointer_input.h"
 
 namespace brimsett {
 
@@ -204,6 +205,7 @@ struct Release {
     void* param;
 };
 std::vector<Release> releases;
+const bool releases_cleared = (reset_before_each_test([] { releases.clear(); }), true);
 
 void record_release(void* data, uint16_t code, void* param) {
     releases.push_back({data, code, param});
@@ -280,6 +282,7 @@ TEST_F(MessageQueue, AFullQueueRefusesAndOnlyPostAfterInputGivesTheParameterBack
 // ---- Waiting for a pointer message ------------------------------------------------
 
 std::vector<uint16_t> delivered;
+const bool deliveries_cleared = (reset_before_each_test([] { delivered.clear(); }), true);
 void record_delivery(void*, uint16_t code, void*) {
     delivered.push_back(code);
 }

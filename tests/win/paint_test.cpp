@@ -193,9 +193,7 @@ int most_paints_of_a_pixel() {
 class Painting : public testing::Test {
    protected:
     void SetUp() override {
-        static bool opened = false;
-        if (!opened) open_display(nullptr);
-        opened = true;
+        open_display(nullptr);
         colours.clear();
         colours[root_window()] = 1;
         if (root_window()->handlers == nullptr) add_handler(root_window(), 0, flat_painter);

@@ -11,9 +11,19 @@
 #include <brimsett/platform/fake/fake_machine.h>
 #include <brimsett/win/window.h>
 
+#include "support/test_main.h"
+
 namespace brimsett {
 
-// The display, the pointing device and the pointer records, in start-up order.
+// Where the samples of pointer_to took the pointer: (0, 0) at the start of
+// each test, as the pointer is.
+inline int16_t pointer_input_x = 0;
+inline int16_t pointer_input_y = 0;
+inline const bool pointer_input_cleared =
+    (reset_before_each_test([] { pointer_input_x = pointer_input_y = 0; }), true);
+
+// The display, the pointing device and the pointer records, in start-up
+// order.
 inline void start_pointer_input() {
     open_display(nullptr);
     enable_pointing_device();
@@ -32,12 +42,10 @@ inline Window* new_window(int16_t x, int16_t y, int16_t width, int16_t height) {
 // right), as one call of the device handler would queue it. The pointer
 // starts at (0, 0).
 inline void pointer_to(int16_t x, int16_t y, uint16_t buttons = 0) {
-    static int16_t at_x = 0;
-    static int16_t at_y = 0;
-    move_pointer(static_cast<int16_t>(x - at_x), static_cast<int16_t>(y - at_y), buttons & 1,
-                 buttons & 2);
-    at_x = x;
-    at_y = y;
+    move_pointer(static_cast<int16_t>(x - pointer_input_x), static_cast<int16_t>(y - pointer_input_y),
+                 buttons & 1, buttons & 2);
+    pointer_input_x = x;
+    pointer_input_y = y;
 }
 
 // Every pointer record waiting, oldest first.

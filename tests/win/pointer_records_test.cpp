@@ -7,7 +7,7 @@
 #include <brimsett/win/paint.h>
 #include <brimsett/win/window.h>
 
-#include "tests/win/pointer_input.h"
+#include "win/pointer_input.h"
 
 namespace brimsett {
 

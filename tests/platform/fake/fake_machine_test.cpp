@@ -111,6 +111,7 @@ void count_close() {
 }
 
 TEST(FakeMachine, ClosingTheWindowCallsTheCloseHandler) {
+    closes = 0;
     fake_close_window();  // nothing registered: nothing happens
     set_close_handler(count_close);
     fake_close_window();
