@@ -53,6 +53,7 @@ class ProgramTest : public testing::Test {
 
 TEST_F(ProgramTest, AClickReachesTheWindowOnTheScreenAndNoneOffIt) {
     Window* button = create_push_button(create_label("Press", system_font(), BLACK_INDEX));
+    clicks = 0;
     add_handler(button, 0, count);
     EXPECT_FALSE(click_window(button)) << "the button is on no screen yet";
     place_child(button, root_window(), 100, 100);
