@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/port/bios.h>
-#include <brimsett/win/memory.h>
 
 namespace brimsett {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/pointer.h>
 #include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/platform/port/bios.h>
-#include <brimsett/win/memory.h>
 
 namespace brimsett {
 
@@ -118,6 +118,18 @@ void close_display() {
     vbe_set_mode(saved_mode);
     vbe_restore_state(ALL_STATE_KINDS, saved_state);
 }
+
+void end_display() {
+    // The device first, so that no report comes while the mode changes back.
+    disable_pointing_device();
+    close_display();
+}
+
+// Set before main, so that memory running out even before the display is
+// opened (the pointer image or the font being read) ends as every other
+// ending does.
+[[maybe_unused]] static const bool out_of_memory_ends_the_display =
+    (set_out_of_memory_ending(end_display), true);
 
 uint16_t rgb_to_index(uint16_t red, uint16_t green, uint16_t blue) {
     return static_cast<uint16_t>(BLACK_INDEX - 36 * ((red & 0xFF) / 51) -

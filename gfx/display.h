@@ -18,9 +18,14 @@ struct Bitmap;
 // before anything on the display has changed. Called once, at start-up.
 void open_display(Bitmap* pointer_image);
 // Puts back the video mode and the whole video state saved at start-up.
-// Safe to call at any time (xalloc calls it on its way out): when the mode was
-// never switched, there is nothing to put back and it does nothing.
+// Safe to call at any time: when the mode was never switched, there is
+// nothing to put back and it does nothing.
 void close_display();
+// The machine as the program leaves it: the pointing device off, then the
+// display put back (close_display). Every ending of the program goes this
+// way; running out of memory does too, at any moment from the program's
+// start on, the display opened or not.
+void end_display();
 
 // ---- The colour cube -------------------------------------------------------
 

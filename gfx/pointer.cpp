@@ -2,12 +2,12 @@
 
 #include <atomic>
 
+#include <brimsett/base/fifo.h>
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/primitives.h>
 #include <brimsett/gfx/start_state.h>
 #include <brimsett/platform/port/bios.h>
-#include <brimsett/win/fifo.h>
-#include <brimsett/win/memory.h>
 
 namespace brimsett {
 

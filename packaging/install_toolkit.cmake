@@ -49,7 +49,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brimsett-config.cmake
 # those whose first line says they are the API, "// Program API." (what a
 # program calls) or "// Porter's API." (what a new backend implements, all in
 # platform/port). The rest are the toolkit's own.
-foreach(folder gfx win widgets testing platform platform/port platform/fake platform/sdl platform/web)
+foreach(folder base gfx win widgets testing platform platform/port platform/fake platform/sdl platform/web)
   if((folder STREQUAL "platform/sdl" AND NOT BRIMSETT_WITH_SDL) OR
      (folder STREQUAL "platform/web" AND NOT BRIMSETT_WITH_WEB))
     continue()

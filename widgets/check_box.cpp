@@ -2,6 +2,7 @@
 // their drawing.
 #include <brimsett/widgets/check_box.h>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/display.h>
 #include <brimsett/platform/dos.h>
@@ -11,7 +12,6 @@
 #include <brimsett/widgets/utf8_text.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/keyboard.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/resources.h>
 #include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
-#include <brimsett/win/memory.h>
 
 namespace brimsett {
 

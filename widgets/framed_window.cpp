@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/display.h>
 #include <brimsett/gfx/pointer_safe.h>
@@ -16,7 +17,6 @@
 #include <brimsett/widgets/panel.h>
 #include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/paint.h>
 
 namespace brimsett {

@@ -2,6 +2,7 @@
 // that select, open, close and choose.
 #include <brimsett/widgets/menu.h>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/framed_window.h>
@@ -10,7 +11,6 @@
 #include <brimsett/widgets/panel.h>
 #include <brimsett/widgets/start_state.h>
 #include <brimsett/win/draw_context.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/paint.h>
 
 namespace brimsett {

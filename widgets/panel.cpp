@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/border_set.h>
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/label_record.h>
 #include <brimsett/win/draw_context.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/paint.h>
 
 namespace brimsett {

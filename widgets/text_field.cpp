@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/display.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/border_set.h>
@@ -11,7 +12,6 @@
 #include <brimsett/widgets/utf8_text.h>
 #include <brimsett/win/draw_context.h>
 #include <brimsett/win/keyboard.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/paint.h>
 #include <brimsett/win/rect_list.h>

@@ -22,10 +22,7 @@ namespace brimsett {
 static bool display_opened;
 
 void refuse_missing_file(const char* path) {
-    if (display_opened) {
-        disable_pointing_device();
-        close_display();
-    }
+    if (display_opened) end_display();
     // A resource is named by the path tried, and by the program whose it is
     // when that lies outside the current directory; any other file as the
     // program wrote it.
@@ -52,8 +49,7 @@ void start_toolkit() {
 }
 
 void stop_toolkit() {
-    disable_pointing_device();
-    close_display();
+    end_display();
 }
 
 void reset_toolkit() {

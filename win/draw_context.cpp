@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/pointer_safe.h>
 #include <brimsett/platform/dos.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/region_steps.h>
 
 namespace brimsett {

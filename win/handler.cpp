@@ -1,7 +1,7 @@
 // Handler chains and the delivery of messages through them.
+#include <brimsett/base/memory.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/chain_kind.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/start_state.h>
 #include <brimsett/win/window.h>
 

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include <brimsett/base/fifo.h>
+#include <brimsett/base/memory.h>
 #include <brimsett/platform/desktop.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/draw_context.h>
-#include <brimsett/win/fifo.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/start_state.h>
 
 namespace brimsett {

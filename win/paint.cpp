@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/win/keyboard.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/message.h>
 #include <brimsett/win/rect_list.h>
 #include <brimsett/win/start_state.h>

@@ -1,8 +1,8 @@
 // The pointer records: each pointer event tied to the window that was under
 // the pointer when it was collected; and the capture.
+#include <brimsett/base/fifo.h>
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/pointer.h>
-#include <brimsett/win/fifo.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/start_state.h>
 #include <brimsett/win/window.h>
 

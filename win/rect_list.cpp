@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/platform/dos.h>
-#include <brimsett/win/memory.h>
 
 namespace brimsett {
 

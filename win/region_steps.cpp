@@ -2,8 +2,8 @@
 // and writes its pieces in the order subtract_rect and intersect_rect push
 // them, so the list the step makes, head first, is that array read
 // backwards: the array's direction flips with every step.
+#include <brimsett/base/memory.h>
 #include <brimsett/platform/dos.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/region_steps.h>
 #include <brimsett/win/start_state.h>
 

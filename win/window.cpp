@@ -1,9 +1,9 @@
 // The window tree: records, links, coordinates and the hit test.
 #include <brimsett/win/window.h>
 
+#include <brimsett/base/memory.h>
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/win/chain_kind.h>
-#include <brimsett/win/memory.h>
 #include <brimsett/win/start_state.h>
 
 namespace brimsett {

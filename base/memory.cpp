@@ -1,11 +1,9 @@
-#include <brimsett/win/memory.h>
+#include <brimsett/base/memory.h>
 
 #include <new>
 
-#include <brimsett/gfx/display.h>
-#include <brimsett/gfx/pointer.h>
+#include <brimsett/base/fifo.h>
 #include <brimsett/platform/dos.h>
-#include <brimsett/win/fifo.h>
 
 namespace brimsett {
 
@@ -20,10 +18,16 @@ void* xalloc(uint16_t size) {
     out_of_memory();
 }
 
+// Constant-initialised, so that a layer may set it before main.
+static OutOfMemoryEnding ending = nullptr;
+
+void set_out_of_memory_ending(OutOfMemoryEnding new_ending) {
+    ending = new_ending;
+}
+
 void out_of_memory() {
     // The order matters: the message must land on the restored text screen.
-    disable_pointing_device();
-    close_display();
+    if (ending != nullptr) ending();
     write_standard_output("no memory.\n");
     exit_program(0);
 }

@@ -1,5 +1,5 @@
-#include <brimsett/win/fifo.h>
-#include <brimsett/win/memory.h>
+#include <brimsett/base/fifo.h>
+#include <brimsett/base/memory.h>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +202,23 @@ TEST(XallocDeathTest, OutOfMemoryRestoresTheMachineThenSaysSoAndExitsWithZero) {
         testing::ExitedWithCode(0),
         "mode 0003 set\nno memory\\.\nat exit: pointing device off; "
         "calls: C200 00, 4F02 0003, 4F04 02 000F, \n");
+}
+
+// Before the display is opened (the pointer image and the font are read
+// first) the ending is the same: the pointing device is switched off, the
+// mode left alone, and the message written.
+TEST(XallocDeathTest, OutOfMemoryBeforeTheDisplayOpensSwitchesThePointingDeviceOff) {
+    EXPECT_EXIT(
+        {
+            fake_clear_bios_log();
+            fake_mirror_output_to_stderr(true);
+            std::atexit(report_machine_at_exit);
+            fake_fail_allocations_from(1);
+            xalloc(16);
+            std::fprintf(stderr, "xalloc returned\n");
+        },
+        testing::ExitedWithCode(0),
+        "^no memory\\.\nat exit: pointing device off; calls: C200 00, \n$");
 }
 
 }  // namespace
