@@ -192,6 +192,11 @@ Window* add_resize_grip(Window* framed_window) {
     return grip;
 }
 
+void set_menu_bar(Window* framed_window, Window* bar) {
+    framed_data(framed_window)->menu_bar = bar;
+    layout_framed_window(framed_window);
+}
+
 // ---- Outline ---------------------------------------------------------------
 
 void xor_outline(int16_t x, int16_t y, int16_t width, int16_t height) {

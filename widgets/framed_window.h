@@ -44,6 +44,9 @@ void layout_framed_window(Window* framed_window);
 // never makes the client smaller than the grip itself, so the grip, which
 // stands under the client's right end, never passes the client's left edge.
 Window* add_resize_grip(Window* framed_window);
+// Makes bar the framed window's menu bar, between the title bar and the
+// client, and lays the window out again (create_menu_bar calls it).
+void set_menu_bar(Window* framed_window, Window* bar);
 
 // ---- Outline ---------------------------------------------------------------
 

@@ -57,8 +57,7 @@ Window* create_menu(uint16_t is_bar, uint16_t horizontal, BorderLook* look) {
 
 Window* create_menu_bar(Window* framed_window) {
     Window* bar = create_menu(1, 1, load_border_set(BAR_BORDER));
-    static_cast<FramedWindowData*>(framed_window->data)->menu_bar = bar;
-    layout_framed_window(framed_window);
+    set_menu_bar(framed_window, bar);
     return bar;
 }
 
