@@ -6,7 +6,6 @@
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/platform/dos.h>
 #include <brimsett/widgets/framed_window.h>
-#include <brimsett/widgets/framed_window_record.h>
 #include <brimsett/widgets/menu_records.h>
 #include <brimsett/widgets/panel.h>
 #include <brimsett/widgets/start_state.h>
