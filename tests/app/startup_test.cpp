@@ -28,6 +28,7 @@
 #include "game/game_windows.h"
 #include "game/help.h"
 #include "game/record.h"
+#include "support/regex_quoted.h"
 #include "support/whole_program.h"
 
 namespace tarvolin {
@@ -221,15 +222,6 @@ int count_calls(const std::string& prefix) {
 void report_machine_at_exit() {
     std::fprintf(stderr, "[mode %04X, mode sets %d, device %s]\n", video_card_mode(),
                  count_calls("4F02"), fake_pointing_device_enabled() ? "on" : "off");
-}
-
-std::string regex_quoted(const std::string& text) {
-    std::string quoted;
-    for (char c : text) {
-        if (std::string("\\.[]()*+?^$|{}").find(c) != std::string::npos) quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
 }
 
 struct MissingFile {

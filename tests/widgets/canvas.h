@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <brimsett/gfx/bitmap.h>
 #include <brimsett/gfx/primitives.h>
@@ -31,6 +33,21 @@ struct Canvas {
 
     int at(int x, int y) const {
         return get_pixel(bitmap, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+
+    // The picture as rows of '#' for ink, '.' for paper and '?' for any
+    // other colour, top row first.
+    std::vector<std::string> picture(uint8_t ink, uint8_t paper) const {
+        std::vector<std::string> rows;
+        for (int y = 0; y < bitmap->height; y++) {
+            std::string row;
+            for (int x = 0; x < bitmap->width; x++) {
+                int v = at(x, y);
+                row += v == ink ? '#' : v == paper ? '.' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
     }
 };
 

@@ -444,16 +444,7 @@ constexpr uint8_t INK = 215;
 
 // The canvas as rows of '#' for INK, '.' for PAPER and '?' for any other colour.
 std::vector<std::string> picture_of(const Canvas& canvas) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < canvas.bitmap->height; y++) {
-        std::string row;
-        for (int x = 0; x < canvas.bitmap->width; x++) {
-            int v = canvas.at(x, y);
-            row += v == INK ? '#' : v == PAPER ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return canvas.picture(INK, PAPER);
 }
 
 TEST(DrawText, InkOnlyGlyphAfterGlyphAndReturnsTheNextX) {

@@ -15,6 +15,7 @@
 #include <brimsett/widgets/font.h>
 #include <brimsett/widgets/toolkit.h>
 
+#include "support/regex_quoted.h"
 #include "support/toolkit_fixture.h"
 
 namespace brimsett {
@@ -147,16 +148,6 @@ TEST_F(Resources, StartUpReadsThemFromTheFolderOfTheVariable) {
     start_toolkit();
     ASSERT_NE(system_font(), nullptr);
     stop_toolkit();
-}
-
-// Regular-expression text matching s exactly.
-std::string regex_quoted(const std::string& s) {
-    std::string quoted;
-    for (char c : s) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
 }
 
 TEST_F(Resources, ARefusalNamesTheProgramAndThePathItTried) {
