@@ -253,6 +253,19 @@ int pixel_of(Window* window, int16_t x, int16_t y) {
     return fake_screen_pixel(x, y);
 }
 
+std::vector<std::string> window_picture(Window* window, const std::map<int, char>& legend) {
+    std::vector<std::string> rows;
+    for (int16_t y = 0; y < window->height; ++y) {
+        std::string row;
+        for (int16_t x = 0; x < window->width; ++x) {
+            auto found = legend.find(pixel_of(window, x, y));
+            row += found != legend.end() ? found->second : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, int cell_width,
                        uint8_t ink) {
     std::string text;

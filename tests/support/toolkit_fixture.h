@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ class ToolkitTest : public testing::Test {
 std::vector<uint8_t> grab_screen();
 // Pixel (x, y) of the window, in its own coordinates, as the screen shows it.
 int pixel_of(Window* window, int16_t x, int16_t y);
+// The window as the screen shows it, a row of characters a pixel row, each
+// colour written as the legend names it and any other as '?'.
+std::vector<std::string> window_picture(Window* window, const std::map<int, char>& legend);
 // The text the test font's glyphs show in the window from its (x, y), read
 // glyph by glyph; '?' for a cell that holds no glyph's ink.
 std::string text_shown(Window* window, int16_t x, int16_t y, int glyph_count, int cell_width,

@@ -37,16 +37,7 @@ void write_toolkit_files() {
 // white, '#' black, '?' anything else.
 std::vector<std::string> picture_of(Window* window) {
     const std::map<int, char> legend = {{PRESSED_CORNER, 'c'}, {EDGE, 'e'}, {0, '.'}, {215, '#'}};
-    std::vector<std::string> rows;
-    for (int16_t y = 0; y < window->height; ++y) {
-        std::string row;
-        for (int16_t x = 0; x < window->width; ++x) {
-            auto found = legend.find(pixel_of(window, x, y));
-            row += found != legend.end() ? found->second : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return window_picture(window, legend);
 }
 
 int commands = 0;
