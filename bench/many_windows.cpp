@@ -109,9 +109,13 @@ Screen build(int count, bool random_layout) {
     return screen;
 }
 
+// Takes the windows off the screen and releases them, as a program closing
+// them would: the next size is then built in the heap these leave, not
+// around thousands of windows still held.
 void take_down(const Screen& screen) {
     for (Window* window : screen.framed) unlink_window(window);
     invalidate_window(root_window());
+    for (Window* window : screen.framed) destroy_window_tree(window);
 }
 
 // Paints the window and its subtree into bitmap, each window whole, over

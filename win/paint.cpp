@@ -141,14 +141,25 @@ static void end_change() {
 // from none. Its top window must not be one that asks its parent to paint
 // (a label, a panel): that request would leave the subtree and reach a
 // chain that may act on it.
+static bool unseen_subtree(const Window* window, const Rect* region) {
+    return region == nullptr && window->chain_watchers == 0 &&
+           window->chain_kind != CHAIN_ASKS_PARENT;
+}
+
+// A window whose rectangle misses the region is passed over in the same way
+// once the region is clipped to it; the region behind it is the same
+// rectangles turned round, as the cut makes them.
 static void paint_subtree(Window* window, DrawContext* context, uint16_t code) {
     if (window->visible == 0) return;
-    if (context->rects == nullptr && window->chain_watchers == 0 &&
-        window->chain_kind != CHAIN_ASKS_PARENT)
-        return;
+    if (unseen_subtree(window, context->rects)) return;
     Rect* entry = context->rects;
     context->rects =
         intersect_rect(entry, 1, context->x, context->y, window->width, window->height);
+    if (unseen_subtree(window, context->rects)) {
+        context->rects =
+            subtract_rect(entry, 0, context->x, context->y, window->width, window->height);
+        return;
+    }
     for (Window* child = window->first_child; child != nullptr; child = child->next) {
         context->x = static_cast<int16_t>(context->x + child->x);
         context->y = static_cast<int16_t>(context->y + child->y);

@@ -53,6 +53,9 @@ static int16_t span(int16_t from, int16_t to) {
     return static_cast<int16_t>(to - from);
 }
 
+// With keep 0 each input node becomes the first piece cut from it, or is
+// released when nothing is left of it: a cut that misses most of a long list
+// turns it round without a single allocation.
 RectList subtract_rect(RectList list, uint16_t keep, int16_t x, int16_t y, int16_t width,
                        int16_t height) {
     // A cut of negative size covers nothing. Taken as it stands, its left and
@@ -64,36 +67,42 @@ RectList subtract_rect(RectList list, uint16_t keep, int16_t x, int16_t y, int16
     const int16_t cut_bottom = end_of(y, height);
 
     RectList result = nullptr;
-    for (Rect* p = list; p != nullptr; p = p->next) {
-        const int16_t right = end_of(p->x, p->width);
-        const int16_t bottom = end_of(p->y, p->height);
+    Rect* p = list;
+    while (p != nullptr) {
+        Rect* const next = p->next;
+        const int16_t left = p->x, top = p->y, p_width = p->width;
+        const int16_t right = end_of(left, p_width);
+        const int16_t bottom = end_of(top, p->height);
+        Rect* spare = keep == 0 ? p : nullptr;
+        auto push = [&](int16_t px, int16_t py, int16_t pw, int16_t ph) {
+            if (spare == nullptr) {
+                result = push_rect(result, px, py, pw, ph);
+                return;
+            }
+            *spare = Rect{px, py, pw, ph, result};
+            result = spare;
+            spare = nullptr;
+        };
 
-        const int16_t below_top = std::max(p->y, cut_bottom);
-        if (below_top < bottom) {
-            result = push_rect(result, p->x, below_top, p->width, span(below_top, bottom));
-        }
+        const int16_t below_top = std::max(top, cut_bottom);
+        if (below_top < bottom) push(left, below_top, p_width, span(below_top, bottom));
 
-        const int16_t band_top = std::max(p->y, y);
+        const int16_t band_top = std::max(top, y);
         const int16_t band_bottom = std::min(bottom, cut_bottom);
         if (band_top < band_bottom) {
             const int16_t band_height = span(band_top, band_bottom);
-            const int16_t right_left = std::max(p->x, cut_right);
-            if (right_left < right) {
-                result =
-                    push_rect(result, right_left, band_top, span(right_left, right), band_height);
-            }
+            const int16_t right_left = std::max(left, cut_right);
+            if (right_left < right) push(right_left, band_top, span(right_left, right), band_height);
             const int16_t left_right = std::min(right, x);
-            if (p->x < left_right) {
-                result = push_rect(result, p->x, band_top, span(p->x, left_right), band_height);
-            }
+            if (left < left_right) push(left, band_top, span(left, left_right), band_height);
         }
 
         const int16_t above_bottom = std::min(bottom, y);
-        if (p->y < above_bottom) {
-            result = push_rect(result, p->x, p->y, p->width, span(p->y, above_bottom));
-        }
+        if (top < above_bottom) push(left, top, p_width, span(top, above_bottom));
+
+        if (spare != nullptr) heap_release(spare);
+        p = next;
     }
-    if (keep == 0) free_rect_list(list);
     return result;
 }
 

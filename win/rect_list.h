@@ -1,7 +1,6 @@
 // Program API.
 // Rectangle lists: regions of the screen as singly linked lists of
-// rectangles that don't overlap. Every operation builds a new list node by
-// node; none changes the nodes of its input. Rectangles are never merged.
+// rectangles that don't overlap. Rectangles are never merged.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +32,8 @@ RectList copy_rect_list(RectList list);
 
 // ---- Region operations -----------------------------------------------------
 
-// The keep flag: 0 releases the input list once the result is built; any
-// other value leaves it to the caller, unchanged.
+// The keep flag: 0 hands the input list over, to be reused in the result or
+// released; any other value leaves it to the caller, unchanged.
 
 // The region minus the rectangle. For each input rectangle in turn, its
 // pieces above, left, right and below the cut are pushed at the head, so the
