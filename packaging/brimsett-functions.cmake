@@ -15,7 +15,7 @@ function(brimsett_add_resources target)
 endfunction()
 
 # brimsett_add_web_page (TARGET [TITLE TEXT] [KEEP FILE...]
-#                        [STORAGE_REFUSED SENTENCE]): in an emcmake build
+#                        [STORAGE_REFUSED SENTENCE] [TAB_MOVES_FOCUS]): in an emcmake build
 # linked with brimsett::web, the program TARGET made a page of its own,
 # TARGET.html, beside TARGET.js, TARGET.wasm and TARGET.data, which holds the
 # toolkit's resources; any static server serves the folder. TITLE is the
@@ -24,9 +24,13 @@ endfunction()
 # from one visit to the next, each saved when the program completes it
 # (writes it under another name and renames it over the file, as save_bmp
 # does); STORAGE_REFUSED is the sentence the page shows, once, when the
-# browser keeps no data for it (nothing is said without it).
+# browser keeps no data for it (nothing is said without it);
+# TAB_MOVES_FOCUS, for a program that moves its keyboard focus with Tab (text
+# fields, check boxes), gives Tab and Shift+Tab to the program instead of the
+# browser, whose focus would leave the picture, and says in the page's header
+# that F6 leaves the page.
 function(brimsett_add_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;STORAGE_REFUSED" "KEEP")
+  cmake_parse_arguments(PARSE_ARGV 1 page "TAB_MOVES_FOCUS" "TITLE;STORAGE_REFUSED" "KEEP")
   if(NOT DEFINED BRIMSETT_WEB_DIR)
     message(FATAL_ERROR "brimsett_add_web_page: this brimsett has no browser backend "
                         "(install the one an emcmake build of brimsett makes)")
@@ -37,6 +41,12 @@ function(brimsett_add_web_page target)
   endif()
   list(JOIN page_KEEP " " BRIMSETT_PAGE_KEPT_FILES)
   set(BRIMSETT_PAGE_STORAGE_REFUSED "${page_STORAGE_REFUSED}")
+  set(BRIMSETT_PAGE_TAKES_TAB "")
+  set(BRIMSETT_PAGE_KEYS "")
+  if(page_TAB_MOVES_FOCUS)
+    set(BRIMSETT_PAGE_TAKES_TAB yes)
+    set(BRIMSETT_PAGE_KEYS "Tab moves between the fields; F6 leaves the page.")
+  endif()
   foreach(setting BRIMSETT_PAGE_TITLE BRIMSETT_PAGE_KEPT_FILES BRIMSETT_PAGE_STORAGE_REFUSED)
     string(REPLACE "&" "&amp;" ${setting} "${${setting}}")
     string(REPLACE "<" "&lt;" ${setting} "${${setting}}")

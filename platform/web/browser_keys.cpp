@@ -96,7 +96,8 @@ BrowserKeyAction browser_key_action(const BrowserKeyPress& press) {
     if (press.meta) return action;  // the system's and the browser's, never a PC key
     ConsoleKey key = console_bytes_for_key(usage, modifiers);
     action.console.assign(key.bytes, key.bytes + key.count);
-    action.prevent_default = key.count != 0 && !browser_shortcut && usage != HID_TAB &&
+    action.prevent_default = key.count != 0 && !browser_shortcut &&
+                             (usage != HID_TAB || press.tab_is_programs) &&
                              !is_function_key_after_f1(usage);
     return action;
 }

@@ -14,6 +14,10 @@ struct BrowserKeyPress {
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
+    // The page gives Tab and Shift+Tab to the program, which moves its own
+    // keyboard focus with them, instead of letting the browser move its focus
+    // off the picture.
+    bool tab_is_programs = false;
 };
 
 struct BrowserKeyAction {

@@ -9,7 +9,8 @@
 // What is the program's own the page says, so that every program's page
 // shares this file: its title, the files kept across visits (saved.js),
 // in #page the sentence data-storage-refused says when the browser keeps
-// none of them, and the button in #ending that starts the program again.
+// none of them and data-takes-tab="yes" when Tab moves the program's own
+// keyboard focus, and the button in #ending that starts the program again.
 
 var BrimsettPage = (() => {
   const WIDTH = 640;
@@ -207,6 +208,14 @@ var BrimsettPage = (() => {
     return !((key === 'Enter' || key === ' ') && focus.closest('button, a[href], summary'));
   }
 
+  // A program that moves its keyboard focus with Tab (text fields, check
+  // boxes) takes Tab and Shift+Tab whenever it takes the other keys, so
+  // that moving between its fields never sends the browser's focus off the
+  // picture; the browser's own keys (F6, Ctrl+L) still leave the page.
+  function tabIsPrograms() {
+    return page.dataset.takesTab === 'yes';
+  }
+
   // The full-screen button is offered only where an element can go full
   // screen: not on a phone whose browser gives full screen to videos only,
   // nor in a frame that may not.
@@ -233,6 +242,7 @@ var BrimsettPage = (() => {
     showPicture,
     toggleFullscreen,
     keyIsPrograms,
+    tabIsPrograms,
     end,
     framesPut: () => framesPut,
     // True while a kept file is on its way into IndexedDB.

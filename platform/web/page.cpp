@@ -46,6 +46,8 @@ EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString
 // Whether a key press (KeyboardEvent.key) is the program's, not the page's own.
 EM_JS(bool, page_key_is_programs, (const char* key),
       { return BrimsettPage.keyIsPrograms(UTF8ToString(key)); });
+// Whether the page gives Tab to the program (data-takes-tab on #page).
+EM_JS(bool, page_tab_is_programs, (), { return BrimsettPage.tabIsPrograms(); });
 
 namespace brimsett {
 
@@ -105,6 +107,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     press.ctrl = event->ctrlKey != 0;
     press.alt = event->altKey != 0;
     press.meta = event->metaKey != 0;
+    press.tab_is_programs = page_tab_is_programs();
     BrowserKeyAction action = page_key_down(press);
     // The page's full screen must be asked for while the key's event is handled.
     if (action.toggle_fullscreen && !event->repeat) page_toggle_fullscreen();

@@ -1,7 +1,7 @@
 // The counter example, built with emcmake against an installed brimsett,
 // in headless Chromium: its own page (brimsett_add_web_page) carries the
 // title it was given and the toolkit's resources, the program draws its
-// window, and a key pressed on the page reaches the program.
+// window, and keys pressed on the page reach the program, Tab among them.
 //
 // usage: node counter.mjs FOLDER   (FOLDER holds counter.html and the rest)
 import fs from 'node:fs';
@@ -53,15 +53,26 @@ try {
   const colours = new Set(first.split(',').filter((_, i) => i % 4 !== 3).join().match(/\d+,\d+,\d+/g));
   check(colours.size > 2, `the first frame shows ${colours.size} colours: no window drawn on the desktop`);
 
-  // Tab gives the step field the keys, which its caret shows; the browser
-  // takes Tab on to its own next element too, so the canvas is given the
-  // keys again, as a click on it would. A digit typed goes into the field,
-  // and Enter there adds the step to the number.
+  // Tab gives the step field the keys, which its caret shows, and is the
+  // counter's alone (TAB_MOVES_FOCUS): the browser's focus stays on the
+  // picture, there and back with Shift+Tab. A digit typed goes into the
+  // field, and Enter there adds the step to the number.
+  check((await page.$eval('#keys', (p) => p.textContent)).includes('F6'),
+        "the page's header does not say how to leave the page by the keyboard");
+  const focusIsThePicture = () => page.evaluate(() => document.activeElement?.id === 'screen');
   await page.focus('#screen');
   await page.keyboard.press('Tab');
   const focused = await settled();
   check(focused !== first, 'Tab changed nothing on the screen: no key reached the program');
-  await page.focus('#screen');
+  check(await focusIsThePicture(), "Tab took the browser's focus off the picture");
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const back = await settled();
+  check(back !== focused, 'Shift+Tab changed nothing on the screen');
+  check(await focusIsThePicture(), "Shift+Tab took the browser's focus off the picture");
+  await page.keyboard.press('Tab');
+  check(await settled() === focused, 'Tab after Shift+Tab does not give the step field the keys again');
   await page.keyboard.type('2');
   const typed = await settled();
   check(typed !== focused, 'a digit typed into the step field changed nothing on the screen');

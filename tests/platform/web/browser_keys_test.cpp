@@ -52,6 +52,10 @@ BrowserKeyPress with_alt(BrowserKeyPress p) {
     p.alt = true;
     return p;
 }
+BrowserKeyPress on_a_page_giving_tab(BrowserKeyPress p) {
+    p.tab_is_programs = true;
+    return p;
+}
 BrowserKeyPress with_meta(BrowserKeyPress p) {
     p.meta = true;
     return p;
@@ -102,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F5", press("F5", "F5"), {0x00, 0x3F}, false, false},
         KeyCase{"F12", press("F12", "F12"), {0x00, 0x86}, false, false},
         KeyCase{"Tab", press("Tab", "Tab"), {0x09}, false, false},
+        KeyCase{"ShiftTab", with_shift(press("Tab", "Tab")), {0x00, 0x0F}, false, false},
+        // A page that gives Tab to the program keeps the browser's focus where it is.
+        KeyCase{"TabOfTheProgram", on_a_page_giving_tab(press("Tab", "Tab")), {0x09}, true, false},
+        KeyCase{"ShiftTabOfTheProgram", on_a_page_giving_tab(with_shift(press("Tab", "Tab"))),
+                {0x00, 0x0F}, true, false},
+        KeyCase{"CtrlTabStaysTheBrowsers", on_a_page_giving_tab(with_ctrl(press("Tab", "Tab"))),
+                {0x09}, false, false},
         KeyCase{"MetaA", with_meta(press("KeyA", "a")), {}, false, false},
         // Full screen is the page's.
         KeyCase{"F11", press("F11", "F11"), {}, true, true},
