@@ -182,8 +182,15 @@ var BrimsettPage = (() => {
     if (ENV.BRIMSETT_DATA_DIR === undefined) ENV.BRIMSETT_DATA_DIR = PLAY_FOLDER;
   });
   Module.onRuntimeInitialized = startProgram;
+  // Before the first frame, a program's page (page.html.in) first looks for
+  // a file of its own that did not come, and names it.
   function stopped(what) {
-    loading.textContent = `${document.title} ${framesPut === 0 ? 'could not start' : 'stopped'}: ${what}`;
+    const sentence = `${document.title} ${framesPut === 0 ? 'could not start' : 'stopped'}: ${what}`;
+    if (framesPut === 0 && window.BrimsettStart) {
+      BrimsettStart.explain(sentence);
+      return;
+    }
+    loading.textContent = sentence;
     loading.hidden = false;
     canvas.hidden = true;
   }

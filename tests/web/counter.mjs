@@ -1,12 +1,14 @@
 // The counter example, built with emcmake against an installed brimsett,
 // in headless Chromium: its own page (brimsett_add_web_page) carries the
 // title it was given and the toolkit's resources, the program draws its
-// window, and keys pressed on the page reach the program, Tab among them.
+// window, and keys pressed on the page reach the program, Tab among them;
+// a page without one of its files, or opened from a file, says so.
 //
 // usage: node counter.mjs FOLDER   (FOLDER holds counter.html and the rest)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 
 import {launchChromium, serve} from './browser.mjs';
 
@@ -79,6 +81,36 @@ try {
   await page.keyboard.press('Enter');
   check(await settled() !== typed, 'Enter in the step field changed nothing on the screen');
   check(errors.length === 0, `the page threw: ${errors.join('; ')}`);
+  await page.close();
+
+  // A file of the page that the server does not have is named in place of
+  // the loading line, and so is a page opened from a file.
+  const stopsWith = async (url, sentence) => {
+    const broken = await browser.newPage();
+    try {
+      await broken.goto(url);
+      await broken.waitForFunction((expected) => document.getElementById('loading').textContent === expected,
+                                   {timeout: WAIT_MS}, sentence);
+    } catch {
+      const shown = await broken.$eval('#loading', (p) => p.textContent).catch(() => '(nothing)');
+      check(false, `${url} says "${shown}", not "${sentence}"`);
+    }
+    await broken.close();
+  };
+  for (const name of ['counter.js', 'counter.wasm', 'counter.data']) {
+    const copy = fs.mkdtempSync(path.join(work, 'without-'));
+    fs.cpSync(folder, copy, {recursive: true});
+    fs.rmSync(path.join(copy, name));
+    const partial = await serve(copy);
+    await stopsWith(partial.url + 'counter.html',
+                    `Counter can't start: ${name} is missing from the server (404 Not Found); ` +
+                    'put every file of the page beside it and reload.');
+    partial.close();
+  }
+  await stopsWith(pathToFileURL(path.join(folder, 'counter.html')).href,
+                  "Counter can't run from a file opened in the browser: serve its folder over HTTP, " +
+                  `for example with python3 -m http.server --directory '${folder}/', then open ` +
+                  'http://localhost:8000/counter.html.');
 } finally {
   await browser.close();
   server.close();
