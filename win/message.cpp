@@ -62,6 +62,12 @@ static void post_pointer_message(const MouseEvent& record, uint16_t code) {
 //    The first that differs is held over for the next run.
 // 3. Post A: a move when its state equals that of the last press or release;
 //    otherwise the activations, root first, and a press, or a release.
+//
+// A press or a release is posted from the run's first record, where the
+// button changed, not its last: the records pile up while the main flow is
+// busy, and a drag begun then would otherwise be pressed where the pointer
+// had got to, on another window or another cell. The rest of the run, when
+// the pointer moved on, follows as one move from its last record.
 void translate_pointer_events() {
     MouseEvent a{};
     MouseEvent b{};
@@ -74,6 +80,7 @@ void translate_pointer_events() {
             return;
         }
         a.buttons &= 1;
+        const MouseEvent change = a;
         for (;;) {
             have_next = next_pointer_record(&b);
             if (have_next == 0) break;
@@ -83,15 +90,18 @@ void translate_pointer_events() {
         }
         if (a.buttons == last_buttons) {
             post_pointer_message(a, MSG_MOUSE_MOVE);
-        } else {
-            if (a.buttons != 0) {
-                post_activate(a.window);
-                post_pointer_message(a, MSG_BUTTON_DOWN);
-            } else {
-                post_pointer_message(a, MSG_BUTTON_UP);
-            }
-            last_buttons = a.buttons;
+            continue;
         }
+        if (change.buttons != 0) {
+            post_activate(change.window);
+            post_pointer_message(change, MSG_BUTTON_DOWN);
+        } else {
+            post_pointer_message(change, MSG_BUTTON_UP);
+        }
+        last_buttons = change.buttons;
+        if (a.screen_x != change.screen_x || a.screen_y != change.screen_y ||
+            a.window != change.window)
+            post_pointer_message(a, MSG_MOUSE_MOVE);
     }
 }
 

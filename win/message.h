@@ -37,7 +37,10 @@ int16_t post_message(HandlerNode* chain, uint16_t code, void* param, MessageHand
 void post_after_input(HandlerNode* chain, uint16_t code, void* param, MessageHandler release);
 // Posts MSG_ACTIVATE to the window and each of its ancestors, the root first.
 void post_activate(Window* window);
-// Turns every waiting pointer record into pointer messages.
+// Turns every waiting pointer record into pointer messages: each run of
+// records with the same left-button state is one move from its last record,
+// or, where the button changed, a press or a release from its first record
+// (where it changed) and, when the pointer moved on, one move from its last.
 void translate_pointer_events();
 
 // For a window about to be released, once it is out of the tree and before

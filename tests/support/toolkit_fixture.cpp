@@ -168,7 +168,18 @@ void start_window_system(void (*write_toolkit_files)()) {
     deliver_messages();
 }
 
+static int busy = 0;  // WhileBusy scopes open
+
+WhileBusy::WhileBusy() {
+    busy++;
+}
+
+WhileBusy::~WhileBusy() {
+    if (--busy == 0) deliver_messages();
+}
+
 void deliver_messages() {
+    if (busy != 0) return;
     HandlerNode* chain;
     uint16_t code;
     void* param;

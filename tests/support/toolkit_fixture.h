@@ -90,6 +90,14 @@ void release();
 // packet.
 void move_and_set_button(int16_t x, int16_t y, uint16_t left);
 uint16_t left_button_held();
+// While one lives, the input sent waits undelivered, as it does while the
+// program is busy; it is delivered when the last one ends.
+struct WhileBusy {
+    WhileBusy();
+    ~WhileBusy();
+    WhileBusy(const WhileBusy&) = delete;
+    WhileBusy& operator=(const WhileBusy&) = delete;
+};
 // The pointer's screen position as the packets left it.
 int16_t pointer_screen_x();
 int16_t pointer_screen_y();

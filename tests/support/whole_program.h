@@ -115,8 +115,10 @@ inline void packets_to(int x, int y, uint8_t buttons = 0) {
     } while (at.x != x || at.y != y);
 }
 
-// A press at (x, y), then the release there.
+// A press at (x, y), then the release there: the pointer moves there with
+// the button up first, as a hand does, so that the press is where it aims.
 inline void click_at(int x, int y) {
+    packets_to(x, y, 0);
     packets_to(x, y, 1);
     packets_to(x, y, 0);
 }
@@ -182,9 +184,8 @@ inline bool find_matching_rectangle(CellRectangle* found) {
 
 // A drag with the left button from the centre of one cell to that of
 // another, through a point halfway. The loop runs after the press and after
-// the moves, as it would between a person's movements; otherwise the press
-// would merge with the moves into one message at the end point. The release
-// is sent and left for the caller to dispatch.
+// the moves, as it would between a person's movements. The release is sent
+// and left for the caller to dispatch.
 inline void drag_cells(int16_t from_column, int16_t from_row, int16_t to_column, int16_t to_row) {
     int from_x, from_y, to_x, to_y;
     cell_centre(from_column, from_row, &from_x, &from_y);

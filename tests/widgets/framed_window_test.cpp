@@ -247,6 +247,24 @@ TEST_F(FramedWindows, TitleDragRaisesThenMovesByThePointersTravel) {
     EXPECT_TRUE(screen_is_full_repaint());
 }
 
+// A press and the moves after it that arrive while the program is busy are
+// read together: the drag still starts where the button went down, on the
+// title bar, not where the pointer had got to (the desktop).
+TEST_F(FramedWindows, TitleDragReadAfterABusySpellStartsOnTheTitle) {
+    Window* window = framed("w", 80, 50, 100, 100);
+    {
+        WhileBusy busy;
+        press_title(window);
+        move_to(static_cast<int16_t>(pointer_screen_x() + 100),
+                static_cast<int16_t>(pointer_screen_y() + 150));
+    }
+    EXPECT_EQ(get_capture(), title_bar_of(window));
+    release();
+    EXPECT_EQ(window->x, 200);
+    EXPECT_EQ(window->y, 250);
+    EXPECT_TRUE(screen_is_full_repaint());
+}
+
 TEST_F(FramedWindows, TitleClickWithoutMovingChangesNothing) {
     Window* window = framed("w", 80, 50, 100, 100);
     std::vector<uint8_t> before = grab_screen();

@@ -71,16 +71,17 @@ struct MessageQueue : testing::Test {
     }
 };
 
-TEST_F(MessageQueue, SixRecordsBecomeAMoveTheActivationsAPressAndARelease) {
+TEST_F(MessageQueue, SixRecordsBecomeAMoveTheActivationsAPressAMoveAndARelease) {
     pointer_to(300, 10);
     pointer_to(410, 310);  // over E
     pointer_to(420, 320);
-    pointer_to(50, 50, 1);
     pointer_to(115, 118, 1);  // over C
+    pointer_to(50, 50, 1);
     pointer_to(60, 70, 0);
     std::vector<Taken> taken = take_messages();
-    ASSERT_EQ(codes(taken), (std::vector<uint16_t>{MSG_MOUSE_MOVE, MSG_ACTIVATE, MSG_ACTIVATE,
-                                                   MSG_ACTIVATE, MSG_BUTTON_DOWN, MSG_BUTTON_UP}));
+    ASSERT_EQ(codes(taken),
+              (std::vector<uint16_t>{MSG_MOUSE_MOVE, MSG_ACTIVATE, MSG_ACTIVATE, MSG_ACTIVATE,
+                                     MSG_BUTTON_DOWN, MSG_MOUSE_MOVE, MSG_BUTTON_UP}));
 
     // The move is the third record: the latest position and its window.
     EXPECT_EQ(taken[0].chain, e->handlers);
@@ -93,7 +94,8 @@ TEST_F(MessageQueue, SixRecordsBecomeAMoveTheActivationsAPressAndARelease) {
     EXPECT_EQ(taken[1].chain, root->handlers);
     EXPECT_EQ(taken[2].chain, w->handlers);
     EXPECT_EQ(taken[3].chain, c->handlers);
-    // The press at the fifth record, the release at the sixth.
+    // The press where the button went down, the fourth record; the pointer
+    // held down moving on, the fifth; the release at the sixth.
     EXPECT_EQ(taken[4].chain, c->handlers);
     EXPECT_EQ(taken[4].event.window, c);
     EXPECT_EQ(taken[4].event.screen_x, 115);
@@ -102,8 +104,11 @@ TEST_F(MessageQueue, SixRecordsBecomeAMoveTheActivationsAPressAndARelease) {
     EXPECT_EQ(taken[4].event.y, 8);
     EXPECT_EQ(taken[4].event.buttons, 1);
     EXPECT_EQ(taken[5].chain, root->handlers);
-    EXPECT_EQ(taken[5].event.screen_x, 60);
-    EXPECT_EQ(taken[5].event.buttons, 0);
+    EXPECT_EQ(taken[5].event.screen_x, 50);
+    EXPECT_EQ(taken[5].event.buttons, 1);
+    EXPECT_EQ(taken[6].chain, root->handlers);
+    EXPECT_EQ(taken[6].event.screen_x, 60);
+    EXPECT_EQ(taken[6].event.buttons, 0);
 }
 
 // Records waiting together, all over the bare root, and the messages made
@@ -112,7 +117,7 @@ struct Translation {
     const char* name;
     std::vector<uint16_t> buttons;  // one record each, at distinct positions
     std::vector<uint16_t> expected;
-    int last_record;  // the record whose position the last message carries
+    std::vector<int> records;  // the record whose position each pointer message carries
 };
 
 void PrintTo(const Translation& t, std::ostream* out) {
@@ -121,32 +126,43 @@ void PrintTo(const Translation& t, std::ostream* out) {
 
 class PointerTranslation : public MessageQueue, public testing::WithParamInterface<Translation> {};
 
-TEST_P(PointerTranslation, MakesOneMessageForEachRunOfTheLeftButton) {
+TEST_P(PointerTranslation, PostsEachButtonChangeWhereItHappened) {
     const Translation& t = GetParam();
     for (std::size_t i = 0; i < t.buttons.size(); i++) {
         pointer_to(static_cast<int16_t>(250 + 10 * i), 20, t.buttons[i]);
     }
     std::vector<Taken> taken = take_messages();
     EXPECT_EQ(codes(taken), t.expected);
-    ASSERT_FALSE(taken.empty());
-    EXPECT_EQ(taken.back().event.screen_x, 250 + 10 * t.last_record);
+    std::vector<int> records;
     for (const Taken& m : taken) {
-        if (m.has_event) {
-            EXPECT_EQ(m.event.buttons & ~1, 0) << "only the left button is told";
-        }
+        if (!m.has_event) continue;
+        records.push_back((m.event.screen_x - 250) / 10);
+        EXPECT_EQ(m.event.buttons & ~1, 0) << "only the left button is told";
     }
+    EXPECT_EQ(records, t.records);
 }
 
 const Translation translations[] = {
-    {"FirstMessageWithTheButtonUpIsAMove", {0}, {MSG_MOUSE_MOVE}, 0},
-    {"TheRightButtonAloneIsAMove", {0, 2, 2, 0}, {MSG_MOUSE_MOVE}, 3},
-    {"BothButtonsAreAPress", {3}, {MSG_ACTIVATE, MSG_BUTTON_DOWN}, 0},
-    {"MovesWhileHeldMergeIntoThePress", {1, 1, 1}, {MSG_ACTIVATE, MSG_BUTTON_DOWN}, 2},
+    {"FirstMessageWithTheButtonUpIsAMove", {0}, {MSG_MOUSE_MOVE}, {0}},
+    {"MovesMergeIntoTheLatest", {0, 0, 0}, {MSG_MOUSE_MOVE}, {2}},
+    {"TheRightButtonAloneIsAMove", {0, 2, 2, 0}, {MSG_MOUSE_MOVE}, {3}},
+    {"BothButtonsAreAPress", {3}, {MSG_ACTIVATE, MSG_BUTTON_DOWN}, {0}},
+    {"MovesWhileHeldFollowThePressAsOne",
+     {1, 1, 1},
+     {MSG_ACTIVATE, MSG_BUTTON_DOWN, MSG_MOUSE_MOVE},
+     {0, 2}},
+    {"MovesAfterTheReleaseFollowItAsOne",
+     {1, 0, 0, 0},
+     {MSG_ACTIVATE, MSG_BUTTON_DOWN, MSG_BUTTON_UP, MSG_MOUSE_MOVE},
+     {0, 1, 3}},
     {"QuickClicksAreNeverMergedAway",
      {1, 0, 1, 0},
      {MSG_ACTIVATE, MSG_BUTTON_DOWN, MSG_BUTTON_UP, MSG_ACTIVATE, MSG_BUTTON_DOWN, MSG_BUTTON_UP},
-     3},
-    {"RightButtonChangesDuringAPressMerge", {1, 3, 1}, {MSG_ACTIVATE, MSG_BUTTON_DOWN}, 2},
+     {0, 1, 2, 3}},
+    {"RightButtonChangesDuringAPressMerge",
+     {1, 3, 1},
+     {MSG_ACTIVATE, MSG_BUTTON_DOWN, MSG_MOUSE_MOVE},
+     {0, 2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointerTranslation, testing::ValuesIn(translations),
@@ -166,7 +182,6 @@ TEST_F(MessageQueue, MovingWithTheButtonHeldAfterThePressIsAMove) {
 TEST_F(MessageQueue, DuringACaptureAMoveStillNamesTheWindowUnderThePointer) {
     set_capture(w);
     pointer_to(120, 120, 1);
-    pointer_to(430, 340, 1);
     std::vector<Taken> taken = take_messages();
     ASSERT_EQ(codes(taken).back(), MSG_BUTTON_DOWN);
     pointer_to(410, 305, 1);
