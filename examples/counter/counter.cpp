@@ -132,15 +132,20 @@ void release_state(void* data, uint16_t code, void*) {
 }
 // guide: end
 
+// guide: helpers
+// A line of text: a label in the system font, black.
 Window* text(const char* line) {
     return create_label(line, system_font(), BLACK_INDEX);
 }
 
+// A menu item named name at the end of menu, whose command is handler
+// with data; the item is returned, since a menu gives no way back to it.
 Window* add_command(Window* menu, const char* name, MessageHandler command, void* data) {
     Window* item = add_menu_item(text(name), menu);
     add_handler(item, 0, command, data);
     return item;
 }
+// guide: end
 
 }  // namespace
 
