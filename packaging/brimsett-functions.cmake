@@ -28,7 +28,8 @@ endfunction()
 # TAB_MOVES_FOCUS, for a program that moves its keyboard focus with Tab (text
 # fields, check boxes), gives Tab and Shift+Tab to the program instead of the
 # browser, whose focus would leave the picture, and says in the page's header
-# that F6 leaves the page.
+# that F6 leaves the page; on a touch screen the page then offers a Keyboard
+# button, whose keyboard types into the program.
 function(brimsett_add_web_page target)
   cmake_parse_arguments(PARSE_ARGV 1 page "TAB_MOVES_FOCUS" "TITLE;STORAGE_REFUSED" "KEEP")
   if(NOT DEFINED BRIMSETT_WEB_DIR)
@@ -44,9 +45,11 @@ function(brimsett_add_web_page target)
   set(BRIMSETT_PAGE_STORAGE_REFUSED "${page_STORAGE_REFUSED}")
   set(BRIMSETT_PAGE_TAKES_TAB "")
   set(BRIMSETT_PAGE_KEYS "")
+  set(BRIMSETT_PAGE_TOUCH_KEYS "")
   if(page_TAB_MOVES_FOCUS)
     set(BRIMSETT_PAGE_TAKES_TAB yes)
     set(BRIMSETT_PAGE_KEYS "Tab moves between the fields; F6 leaves the page.")
+    set(BRIMSETT_PAGE_TOUCH_KEYS " Keyboard types into the field you last tapped.")
   endif()
   foreach(setting BRIMSETT_PAGE_PROGRAM BRIMSETT_PAGE_TITLE BRIMSETT_PAGE_KEPT_FILES
           BRIMSETT_PAGE_STORAGE_REFUSED)

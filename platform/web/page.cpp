@@ -208,3 +208,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_animation_frame() {
     brimsett::page.frame_requested = false;
     brimsett::page.frame_due = true;
 }
+
+// A key typed into the page's own text input (typing.js, a touch screen's
+// keyboard), as KeyboardEvent.code and .key would name it, with Shift held
+// or not: it reaches the program as the same key pressed on the page would,
+// Tab included. The script first writes the two names where
+// page_typed_key_name (0 for the code, 1 for the key) says, each in UTF-8 of
+// at most 31 bytes and a zero byte.
+static char typed_names[2][32];
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* page_typed_key_name(int which) {
+    return typed_names[which == 0 ? 0 : 1];
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void page_typed_key(int shift) {
+    brimsett::BrowserKeyPress press;
+    press.code = typed_names[0];
+    press.key = typed_names[1];
+    press.shift = shift != 0;
+    press.tab_is_programs = true;
+    if (!brimsett::page_key_down(press).console.empty()) page_wake();
+}

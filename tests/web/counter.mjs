@@ -83,6 +83,58 @@ try {
   check(errors.length === 0, `the page threw: ${errors.join('; ')}`);
   await page.close();
 
+  // On a phone the Keyboard button puts the focus in the page's own input,
+  // whose keyboard types into the program: Tab moves the program's focus to
+  // the step field, a digit goes in, Backspace (as a key, and as a screen
+  // keyboard deletes, from the input's text) takes it out again, and Enter
+  // adds the step.
+  const phone = await browser.newPage();
+  phone.on('pageerror', (error) => errors.push(error.message));
+  await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  await phone.goto(server.url + 'counter.html');
+  await phone.waitForFunction(() => window.BrimsettPage && BrimsettPage.framesPut() > 0, {timeout: WAIT_MS});
+  const phonePicture = () => phone.evaluate(() => {
+    const canvas = BrimsettView.picture();
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
+  });
+  const phoneSettled = async () => {
+    let last = await phonePicture();
+    for (const end = Date.now() + WAIT_MS; Date.now() < end;) {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const now = await phonePicture();
+      if (now === last) return now;
+      last = now;
+    }
+    throw new Error('the picture never settles');
+  };
+  check(await phone.$eval('#touch', (p) => p.textContent.includes('Keyboard')),
+        "the phone's page does not say what its Keyboard button does");
+  check(await phone.$eval('#keyboard', (b) => !b.hidden), 'the phone is offered no Keyboard button');
+  const untouched = await phoneSettled();
+  await phone.tap('#keyboard');
+  check(await phone.evaluate(() => document.activeElement?.id === 'typing'),
+        "the Keyboard button did not put the focus in the page's input");
+  await phone.keyboard.press('Tab');
+  const inField = await phoneSettled();
+  check(inField !== untouched, "Tab from the phone's keyboard did not reach the program");
+  await phone.keyboard.sendCharacter('5');
+  const five = await phoneSettled();
+  check(five !== inField, "a digit from the phone's keyboard did not reach the program");
+  await phone.keyboard.sendCharacter('6');
+  await phoneSettled();
+  await phone.keyboard.press('Backspace');
+  check(await phoneSettled() === five, "Backspace from the phone's keyboard did not take the 6 out");
+  await phone.evaluate(() => {
+    const input = document.getElementById('typing');
+    input.value = '';
+    input.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward'}));
+  });
+  check(await phoneSettled() === inField, "a screen keyboard's delete did not take the 5 out");
+  await phone.keyboard.press('Enter');
+  check(await phoneSettled() !== inField, "Enter from the phone's keyboard did not add the step");
+  check(errors.length === 0, `the phone's page threw: ${errors.join('; ')}`);
+  await phone.close();
+
   // A file of the page that the server does not have is named in place of
   // the loading line, and so is a page opened from a file.
   const stopsWith = async (url, sentence) => {
