@@ -23,7 +23,10 @@ var BrimsettView = (() => {
   const pictureContext = picture.getContext('2d', {alpha: false});
 
   // A phone or a tablet: the finger is the pointer and no keyboard is at
-  // hand. There the view starts close up, at the top-left corner.
+  // hand. There the game's view starts close up, at the top-left corner,
+  // on its window; a page whose #page says data-phone-view="whole" (a
+  // program's page, whose windows may lie anywhere) starts with the whole
+  // screen, from which a double tap comes close up where it lands.
   const touchFirst = matchMedia('(hover: none) and (pointer: coarse)').matches;
 
   let ready = false;  // the program's functions are there to ask
@@ -34,7 +37,8 @@ var BrimsettView = (() => {
   let pixels = 0;     // the program's picture in its memory, 640 × 480 RGBA, once put
   // What the player chose: the whole picture, or a close-up of scale CSS
   // pixels a pixel with picture point (centreX, centreY) at the stage's middle.
-  const view = {zoomed: touchFirst, scale: 0, centreX: 0, centreY: 0};
+  const startsClose = touchFirst && document.getElementById('page').dataset.phoneView !== 'whole';
+  const view = {zoomed: startsClose, scale: 0, centreX: 0, centreY: 0};
 
   function density() {
     return window.devicePixelRatio || 1;

@@ -107,6 +107,14 @@ try {
     }
     throw new Error('the picture never settles');
   };
+  // A program's windows may lie anywhere: the phone starts with the whole screen in view.
+  const wholeInView = await phone.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const box = BrimsettView.pictureBox();
+    return box.left >= stage.left - 1 && box.top >= stage.top - 1 &&
+      box.left + box.width <= stage.right + 1 && box.top + box.height <= stage.bottom + 1;
+  });
+  check(wholeInView, "the phone's view does not start with the whole screen");
   check(await phone.$eval('#touch', (p) => p.textContent.includes('Keyboard')),
         "the phone's page does not say what its Keyboard button does");
   check(await phone.$eval('#keyboard', (b) => !b.hidden), 'the phone is offered no Keyboard button');
