@@ -19,6 +19,23 @@ if (!fs.existsSync(path.join(folder, 'counter.html'))) {
   process.exit(2);
 }
 
+// The program's picture as a page holds it (view.js), once it has stopped
+// changing.
+const pictureOf = (page) => page.evaluate(() => {
+  const canvas = BrimsettView.picture();
+  return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
+});
+async function settledPicture(page) {
+  let last = await pictureOf(page);
+  for (const end = Date.now() + WAIT_MS; Date.now() < end;) {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const now = await pictureOf(page);
+    if (now === last) return now;
+    last = now;
+  }
+  throw new Error('the picture never settles');
+}
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'counter-page-'));
 const server = await serve(folder);
 const browser = await launchChromium(work);
@@ -35,22 +52,7 @@ try {
   check(await page.title() === 'Counter', `the page's title is "${await page.title()}", not "Counter"`);
   check(await page.$eval('h1', (h) => h.textContent) === 'Counter', 'the heading is not "Counter"');
 
-  // The program's picture as the page holds it (view.js).
-  const picture = () => page.evaluate(() => {
-    const canvas = BrimsettView.picture();
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
-  });
-  // The picture once it has stopped changing.
-  const settled = async () => {
-    let last = await picture();
-    for (const end = Date.now() + WAIT_MS; Date.now() < end;) {
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      const now = await picture();
-      if (now === last) return now;
-      last = now;
-    }
-    throw new Error('the picture never settles');
-  };
+  const settled = () => settledPicture(page);
   const first = await settled();
   const colours = new Set(first.split(',').filter((_, i) => i % 4 !== 3).join().match(/\d+,\d+,\d+/g));
   check(colours.size > 2, `the first frame shows ${colours.size} colours: no window drawn on the desktop`);
@@ -93,20 +95,7 @@ try {
   await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   await phone.goto(server.url + 'counter.html');
   await phone.waitForFunction(() => window.BrimsettPage && BrimsettPage.framesPut() > 0, {timeout: WAIT_MS});
-  const phonePicture = () => phone.evaluate(() => {
-    const canvas = BrimsettView.picture();
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
-  });
-  const phoneSettled = async () => {
-    let last = await phonePicture();
-    for (const end = Date.now() + WAIT_MS; Date.now() < end;) {
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      const now = await phonePicture();
-      if (now === last) return now;
-      last = now;
-    }
-    throw new Error('the picture never settles');
-  };
+  const phoneSettled = () => settledPicture(phone);
   // A program's windows may lie anywhere: the phone starts with the whole screen in view.
   const wholeInView = await phone.evaluate(() => {
     const stage = document.getElementById('stage').getBoundingClientRect();
