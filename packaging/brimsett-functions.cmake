@@ -57,7 +57,8 @@ function(brimsett_add_web_page target)
     string(REPLACE "<" "&lt;" ${setting} "${${setting}}")
     string(REPLACE "\"" "&quot;" ${setting} "${${setting}}")
   endforeach()
-  set(shell ${CMAKE_CURRENT_BINARY_DIR}/${target}-page.html)
+  # Out of the folder the page is served from, which holds only its files.
+  set(shell ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}-page.html)
   configure_file(${BRIMSETT_WEB_DIR}/page.html.in ${shell} @ONLY)
   # emcc reads an @ in a packed file's path as the start of its place.
   string(REPLACE "@" "@@" resources "${BRIMSETT_DATA_DIR}/brimsett.dat")
