@@ -57,17 +57,19 @@ static void post_pointer_message(const MouseEvent& record, uint16_t code) {
 }
 
 // 1. Take the next record as A: the one held over from the last run, or a new
-//    one; stop when there is none. Only the left button is kept.
+//    one; stop when there is none. Only the left button is kept. It is the
+//    run's first record.
 // 2. Take records while their left-button state equals A's; each becomes A.
 //    The first that differs is held over for the next run.
-// 3. Post A: a move when its state equals that of the last press or release;
-//    otherwise the activations, root first, and a press, or a release.
+// 3. When the run's state equals that of the last press or release, post A
+//    as a move. Otherwise post, from the run's first record, the
+//    activations, root first, and a press, or a release; then, if the
+//    pointer moved on, A as a move.
 //
-// A press or a release is posted from the run's first record, where the
-// button changed, not its last: the records pile up while the main flow is
-// busy, and a drag begun then would otherwise be pressed where the pointer
-// had got to, on another window or another cell. The rest of the run, when
-// the pointer moved on, follows as one move from its last record.
+// The press or release comes from where the button changed, not from the
+// run's last record: the records pile up while the main flow is busy, and a
+// drag begun then would otherwise be pressed where the pointer had got to,
+// on another window or another cell.
 void translate_pointer_events() {
     MouseEvent a{};
     MouseEvent b{};

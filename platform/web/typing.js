@@ -11,8 +11,7 @@
   const page = document.getElementById('page');
   const button = document.getElementById('keyboard');
   const input = document.getElementById('typing');
-  const touchFirst = matchMedia('(hover: none) and (pointer: coarse)').matches;
-  if (!button || !input || !touchFirst || page.dataset.takesTab !== 'yes') return;
+  if (!button || !input || !BrimsettView.touchFirst || page.dataset.takesTab !== 'yes') return;
 
   // The input always holds this one character, with the caret after it, so
   // that a Backspace has something to take out: a screen keyboard tells an

@@ -351,6 +351,7 @@ var BrimsettView = (() => {
     present,
     pictureContext,
     pictureBox,
+    touchFirst,
     // For the page's tests: the program's picture as it stands, 640 × 480.
     picture: () => picture,
   };
